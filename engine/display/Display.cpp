@@ -1,0 +1,86 @@
+#include "engine/display/Display.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/Engine.hpp"
+
+namespace engine {
+
+void Display::setWindowSize(int pxW, int pxH) {
+  winW_ = std::max(1, pxW);
+  winH_ = std::max(1, pxH);
+  scale_ = std::min(static_cast<double>(winW_) / contentW_, static_cast<double>(winH_) / contentH_);
+  offX_ = (winW_ - contentW_ * scale_) / 2;
+  offY_ = (winH_ - contentH_ * scale_) / 2;
+}
+
+bool Display::fileExists(const std::string& rel) const {
+  auto it = fileCache_.find(rel);
+  if (it != fileCache_.end()) return it->second;
+  std::error_code ec;
+  const bool ok = std::filesystem::is_regular_file(std::filesystem::path(resources_) / rel, ec);
+  fileCache_[rel] = ok;
+  return ok;
+}
+
+std::string Display::resolveImage(const std::string& name) const {
+  if (scale_ >= kHighResScale - 1e-9) {
+    const auto dot = name.rfind('.');
+    if (dot != std::string::npos) {
+      for (const char* suffix : {"_2x", "@2x"}) {
+        const std::string alt = name.substr(0, dot) + suffix + name.substr(dot);
+        if (fileExists(alt)) return alt;
+      }
+    }
+  }
+  if (!fileExists(name) && reported_.insert(name).second)
+    std::fprintf(stderr, "Image not found: %s\n", name.c_str());
+  return name;
+}
+
+void Display::adopt(Group* parent, const DisplayPtr& obj) {
+  if (!parent) {
+    Engine* e = Engine::instance();
+    parent = e ? e->defaultParent() : nullptr;
+  }
+  if (parent) parent->insert(obj);
+}
+
+std::shared_ptr<Group> Display::newGroup(Group* parent) {
+  auto g = std::make_shared<Group>();
+  adopt(parent, g);
+  return g;
+}
+
+std::shared_ptr<Image> Display::newImage(Group* parent, const std::string& name, double w, double h) {
+  auto img = std::make_shared<Image>(resolveImage(name), w, h);
+  img->name = name;
+  adopt(parent, img);
+  return img;
+}
+
+std::shared_ptr<Rect> Display::newRect(Group* parent, double left, double top, double w, double h) {
+  auto r = std::make_shared<Rect>(w, h);
+  r->setPosition(left + w / 2, top + h / 2);
+  adopt(parent, r);
+  return r;
+}
+
+std::shared_ptr<Rect> Display::newRoundedRect(Group* parent, double left, double top, double w, double h,
+                                              double radius) {
+  auto r = newRect(parent, left, top, w, h);
+  r->setCornerRadius(radius);
+  return r;
+}
+
+std::shared_ptr<Text> Display::newText(Group* parent, const std::string& text, double x, double y,
+                                       const std::string& font, double size) {
+  auto t = std::make_shared<Text>(text, font, size);
+  t->setPosition(x, y);
+  adopt(parent, t);
+  return t;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/display/DisplayObject.hpp"
+#include "engine/display/Shapes.hpp"
+
+namespace engine {
+
+// The content area (320 x 480 by default), letterboxed and centred in the window, and the
+// constructors of display objects.
+class Display {
+ public:
+  Display(int contentW, int contentH) : contentW_(contentW), contentH_(contentH) { setWindowSize(contentW, contentH); }
+
+  // Screen size in pixels: recomputes the letterbox.
+  void setWindowSize(int pxW, int pxH);
+  int windowWidth() const { return winW_; }
+  int windowHeight() const { return winH_; }
+  int contentWidth() const { return contentW_; }
+  int contentHeight() const { return contentH_; }
+  // Pixels per content unit.
+  double pixelScale() const { return scale_; }
+  // Content units per pixel, horizontally and vertically (0.5 on a screen of twice the size).
+  double contentScaleX() const { return 1.0 / scale_; }
+  double contentScaleY() const { return 1.0 / scale_; }
+  // Content coordinates of the screen's top-left corner (negative beside a letterbox).
+  double screenOriginX() const { return -offX_ / scale_; }
+  double screenOriginY() const { return -offY_ / scale_; }
+  // The visible content size under letterbox scaling.
+  double viewableContentWidth() const { return contentW_; }
+  double viewableContentHeight() const { return contentH_; }
+  Point screenToContent(double px, double py) const { return {(px - offX_) / scale_, (py - offY_) / scale_}; }
+  Affine contentToScreen() const { return Affine::translate(offX_, offY_) * Affine::scale(scale_, scale_); }
+
+  // Images are looked up under the resources folder.
+  void setResourcesDir(std::string dir) { resources_ = std::move(dir); fileCache_.clear(); }
+  const std::string& resourcesDir() const { return resources_; }
+  // The file an image name draws: on screens of at least twice the content resolution the
+  // "_2x" file, else the "@2x" file, when one exists; otherwise the file itself.
+  std::string resolveImage(const std::string& name) const;
+  // Scale from which the double-size files are chosen.
+  static constexpr double kHighResScale = 2.0;
+  bool fileExists(const std::string& rel) const;
+
+  // Constructors. A null parent means the current default parent (the scene being built, or the stage).
+  std::shared_ptr<Group> newGroup(Group* parent = nullptr);
+  std::shared_ptr<Image> newImage(Group* parent, const std::string& name, double w, double h);
+  // A rectangle given by its left, top, width and height; its x, y is its centre.
+  std::shared_ptr<Rect> newRect(Group* parent, double left, double top, double w, double h);
+  std::shared_ptr<Rect> newRoundedRect(Group* parent, double left, double top, double w, double h, double radius);
+  std::shared_ptr<Text> newText(Group* parent, const std::string& text, double x, double y, const std::string& font,
+                                double size);
+  // Puts an object made elsewhere (a sprite, an emitter) into a parent the same way.
+  void adopt(Group* parent, const DisplayPtr& obj);
+
+ private:
+  int contentW_, contentH_;
+  int winW_ = 0, winH_ = 0;
+  double scale_ = 1, offX_ = 0, offY_ = 0;
+  std::string resources_;
+  mutable std::map<std::string, bool> fileCache_;
+  mutable std::set<std::string> reported_;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/display/Geometry.hpp"
+
+namespace engine {
+
+struct Color {
+  double r = 1, g = 1, b = 1, a = 1;  // 0..1
+  static Color rgb255(int r, int g, int b, double a = 1) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
+};
+
+// A loaded image in video memory. Its size is in pixels.
+class Texture {
+ public:
+  virtual ~Texture() = default;
+  virtual int pixelWidth() const = 0;
+  virtual int pixelHeight() const = 0;
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+enum class BlendMode { Normal, Additive };
+
+struct Vertex {
+  float x = 0, y = 0;   // screen pixels
+  float r = 1, g = 1, b = 1, a = 1;
+  float u = 0, v = 0;   // texture coordinates 0..1
+};
+
+// What display objects draw through. The SDL renderer implements it; tests may record.
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  // The image file at a path under the resources folder; null (reported once) when missing.
+  virtual TexturePtr texture(const std::string& path) = 0;
+  // A text rendered at a pixel size; null when the font is missing.
+  virtual TexturePtr textTexture(const std::string& font, double pixelSize, const std::string& text) = 0;
+  // Triangles (indices in threes); tex may be null for plain colour.
+  virtual void drawTriangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni, BlendMode mode) = 0;
+  // A textured or plain quad with corners in order top-left, top-right, bottom-right,
+  // bottom-left; the source rectangle is in texture fractions.
+  void drawQuad(Texture* tex, const Point corners[4], const Color& tint, double alpha, double u0 = 0,
+                double v0 = 0, double u1 = 1, double v1 = 1, BlendMode mode = BlendMode::Normal);
+  // Screen size in pixels, for culling.
+  virtual int screenWidth() const = 0;
+  virtual int screenHeight() const = 0;
+  // Pixels per content unit of the current screen (1 at 320 x 480, 2 at 640 x 960).
+  virtual double pixelScale() const = 0;
+  // Whether a quad with these screen corners can be seen at all.
+  bool onScreen(const Point corners[4]) const;
+};
+
+}  // namespace engine

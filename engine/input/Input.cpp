@@ -1,0 +1,115 @@
+#include "engine/input/Input.hpp"
+
+namespace engine {
+
+void Input::queueTouch(TouchPhase phase, int id, double x, double y) { queue_.push_back(TouchIn{phase, id, x, y}); }
+void Input::queueKey(const std::string& name, KeyPhase phase) { queue_.push_back(KeyIn{name, phase}); }
+void Input::queueSystem(SystemEventType type) { queue_.push_back(SysIn{type}); }
+void Input::queueMemoryWarning() { queue_.push_back(MemIn{}); }
+
+void Input::setFocus(DisplayObject* obj, int id) {
+  if (obj) focus_[id] = obj->weak_from_this();
+  else focus_.erase(id);
+}
+
+DisplayObject* Input::focus(int id) const {
+  auto it = focus_.find(id);
+  if (it == focus_.end()) return nullptr;
+  auto p = it->second.lock();
+  return p && !p->isRemoved() ? p.get() : nullptr;
+}
+
+void Input::objectRemoved(DisplayObject* obj) {
+  std::erase_if(focus_, [&](const auto& kv) {
+    auto p = kv.second.lock();
+    return !p || p.get() == obj;
+  });
+}
+
+void Input::collectHits(Group& root, Point p, std::vector<DisplayPtr>& out) {
+  // Topmost first: children from the last; a group counts as hit after any hit descendant.
+  const auto& kids = root.children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+    const DisplayPtr& c = *it;
+    if (!c->isVisible() || c->alpha() <= 0) continue;
+    if (c->isGroup()) {
+      const size_t before = out.size();
+      collectHits(static_cast<Group&>(*c), p, out);
+      if (out.size() > before) out.push_back(c);
+    } else if (c->hitsPoint(p)) {
+      out.push_back(c);
+    }
+  }
+}
+
+void Input::deliverTouch(const TouchIn& t, const std::vector<Group*>& layers, double nowMs) {
+  if (t.phase == TouchPhase::Began) touches_[t.id] = {t.x, t.y};
+  auto down = touches_.find(t.id);
+  if (down == touches_.end()) {
+    // A move or release without a press (e.g. the press fell in a blocked moment): still a
+    // well-formed event, starting where it is.
+    down = touches_.emplace(t.id, Down{t.x, t.y}).first;
+  }
+  TouchEvent ev;
+  ev.phase = t.phase;
+  ev.id = t.id;
+  ev.x = t.x;
+  ev.y = t.y;
+  ev.xStart = down->second.xStart;
+  ev.yStart = down->second.yStart;
+  ev.time = nowMs;
+  const bool last = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
+  if (last) touches_.erase(down);
+
+  // A touch with focus goes to its object only.
+  auto f = focus_.find(t.id);
+  if (f != focus_.end()) {
+    auto obj = f->second.lock();
+    if (obj && !obj->isRemoved()) {
+      if (obj->onTouch) {
+        ev.target = obj.get();
+        auto h = obj->onTouch;
+        h(ev);
+      }
+      return;
+    }
+    focus_.erase(f);
+  }
+
+  std::vector<DisplayPtr> hits;
+  for (Group* g : layers)
+    if (g && g->isVisible() && g->alpha() > 0) collectHits(*g, {t.x, t.y}, hits);
+  for (const auto& h : hits) {
+    if (!h->onTouch || h->isRemoved()) continue;
+    ev.target = h.get();
+    auto handler = h->onTouch;
+    if (handler(ev)) return;
+  }
+  ev.target = nullptr;
+  touch_.dispatchUntil([](bool claimed) { return claimed; }, ev);
+}
+
+void Input::process(const std::vector<Group*>& layers, double nowMs) {
+  // Events queued while delivering wait for the next tick.
+  std::deque<Item> items;
+  items.swap(queue_);
+  for (auto& item : items) {
+    if (auto* t = std::get_if<TouchIn>(&item)) {
+      deliverTouch(*t, layers, nowMs);
+    } else if (auto* k = std::get_if<KeyIn>(&item)) {
+      KeyEvent ev{k->name, k->phase};
+      if (modalKey_) {
+        auto m = modalKey_;
+        if (m(ev)) continue;
+      }
+      keys_.dispatchOrdered(true, [](bool claimed) { return claimed; }, ev);
+    } else if (auto* s = std::get_if<SysIn>(&item)) {
+      SystemEvent ev{s->type};
+      system_.dispatch(ev);
+    } else {
+      memory_.dispatch();
+    }
+  }
+}
+
+}  // namespace engine

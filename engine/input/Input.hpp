@@ -1,0 +1,82 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <variant>
+
+#include "engine/Events.hpp"
+#include "engine/display/DisplayObject.hpp"
+#include "engine/time/Listeners.hpp"
+
+namespace engine {
+
+using KeyHandler = std::function<bool(const KeyEvent&)>;
+using SystemHandler = std::function<void(const SystemEvent&)>;
+
+// Touches, keys and system events. Events are queued as they arrive and delivered at the start
+// of the next tick, in arrival order.
+class Input {
+ public:
+  void queueTouch(TouchPhase phase, int id, double x, double y);
+  void queueKey(const std::string& name, KeyPhase phase);
+  void queueSystem(SystemEventType type);
+  void queueMemoryWarning();
+  // Delivers every queued event. `layers` are hit-tested topmost first.
+  void process(const std::vector<Group*>& layers, double nowMs);
+  bool hasQueued() const { return !queue_.empty(); }
+
+  // Sends every later phase of touch `id` to `obj` only; null releases it.
+  void setFocus(DisplayObject* obj, int id = 0);
+  DisplayObject* focus(int id = 0) const;
+  void objectRemoved(DisplayObject* obj);
+
+  ListenerToken addTouchListener(TouchHandler h) { return touch_.add(std::move(h)); }
+  void removeTouchListener(ListenerToken t) { touch_.remove(t); }
+  // Key listeners: the most recently added is asked first; true claims the key.
+  ListenerToken addKeyListener(KeyHandler h) { return keys_.add(std::move(h)); }
+  void removeKeyListener(ListenerToken t) { keys_.remove(t); }
+  ListenerToken addSystemListener(SystemHandler h) { return system_.add(std::move(h)); }
+  void removeSystemListener(ListenerToken t) { system_.remove(t); }
+  ListenerToken addMemoryWarningListener(std::function<void()> h) { return memory_.add(std::move(h)); }
+  void removeMemoryWarningListener(ListenerToken t) { memory_.remove(t); }
+  // A key filter asked before every listener (the alert overlay uses it).
+  void setModalKeyHandler(KeyHandler h) { modalKey_ = std::move(h); }
+
+  // The touches currently down, by id.
+  size_t activeTouches() const { return touches_.size(); }
+
+  // Hit-tests a content point, topmost object first (groups after their hit children).
+  static void collectHits(Group& root, Point p, std::vector<DisplayPtr>& out);
+
+ private:
+  struct TouchIn {
+    TouchPhase phase;
+    int id;
+    double x, y;
+  };
+  struct KeyIn {
+    std::string name;
+    KeyPhase phase;
+  };
+  struct SysIn {
+    SystemEventType type;
+  };
+  struct MemIn {};
+  using Item = std::variant<TouchIn, KeyIn, SysIn, MemIn>;
+  void deliverTouch(const TouchIn& t, const std::vector<Group*>& layers, double nowMs);
+
+  std::deque<Item> queue_;
+  struct Down {
+    double xStart, yStart;
+  };
+  std::map<int, Down> touches_;
+  std::map<int, std::weak_ptr<DisplayObject>> focus_;
+  ListenerList<TouchHandler> touch_;
+  ListenerList<KeyHandler> keys_;
+  ListenerList<SystemHandler> system_;
+  ListenerList<std::function<void()>> memory_;
+  KeyHandler modalKey_;
+};
+
+}  // namespace engine
