@@ -41,7 +41,7 @@ class Renderer {
   virtual void drawTriangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni, BlendMode mode) = 0;
   // A textured or plain quad with corners in order top-left, top-right, bottom-right,
   // bottom-left; the source rectangle is in texture fractions.
-  void drawQuad(Texture* tex, const Point corners[4], const Color& tint, double alpha, double u0 = 0,
+  virtual void drawQuad(Texture* tex, const Point corners[4], const Color& tint, double alpha, double u0 = 0,
                 double v0 = 0, double u1 = 1, double v1 = 1, BlendMode mode = BlendMode::Normal);
   // Screen size in pixels, for culling.
   virtual int screenWidth() const = 0;

@@ -15,9 +15,9 @@ class DisplayObject;
 struct TweenParams {
   double time = 500;   // ms
   double delay = 0;    // ms
-  Easing easing;       // linear when empty
-  std::optional<double> x, y, xScale, yScale, alpha, rotation;
-  std::function<void(DisplayObject&)> onComplete;
+  Easing easing{};     // linear when empty
+  std::optional<double> x{}, y{}, xScale{}, yScale{}, alpha{}, rotation{};
+  std::function<void(DisplayObject&)> onComplete{};
 };
 
 // Tweens on the virtual clock, updated in creation order. Start values are taken when the

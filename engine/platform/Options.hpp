@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Settings the game is launched with (see the README for each option).
+struct LaunchOptions {
+  int windowWidth = 480, windowHeight = 720;
+  bool headless = false;
+  int frames = -1;             // run this many ticks, then exit (-1: until closed)
+  std::string screenshot;      // write the last frame as PNG
+  std::string script;          // timed input events
+  std::string documents;       // documents folder (default: the user's data folder)
+  std::string resources;       // resources folder (default: assets/ next to the binary)
+  std::string platform = "ios";  // ios | android
+  bool simulator = false;
+  bool offline = false;        // the game network refuses the login
+  std::optional<uint32_t> seed;
+};
+
+// Parses argv (without the program name). On a bad option, returns nullopt and sets `error`.
+std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string& error);
+const char* launchOptionsHelp();
+
+}  // namespace engine

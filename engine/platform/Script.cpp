@@ -1,0 +1,78 @@
+#include "engine/platform/Script.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/Input.hpp"
+
+namespace engine {
+
+bool InputScript::parse(const std::string& text, std::string& error) {
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  std::vector<Event> out;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream ls(line);
+    std::string kind;
+    Event e{};
+    if (!(ls >> e.tick)) {
+      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+      error = "line " + std::to_string(lineNo) + ": expected a tick number";
+      return false;
+    }
+    ls >> kind;
+    bool ok = false;
+    if (kind == "touch") {
+      std::string phase;
+      if (ls >> phase >> e.id >> e.x >> e.y) {
+        ok = true;
+        if (phase == "began") e.phase = TouchPhase::Began;
+        else if (phase == "moved") e.phase = TouchPhase::Moved;
+        else if (phase == "ended") e.phase = TouchPhase::Ended;
+        else if (phase == "cancelled") e.phase = TouchPhase::Cancelled;
+        else ok = false;
+      }
+    } else if (kind == "key") {
+      std::string phase;
+      if (ls >> e.key >> phase && (phase == "down" || phase == "up")) {
+        ok = true;
+        e.isKey = true;
+        e.keyPhase = phase == "down" ? KeyPhase::Down : KeyPhase::Up;
+      }
+    }
+    if (!ok || e.tick < 1) {
+      error = "line " + std::to_string(lineNo) + ": expected 'TICK touch PHASE ID X Y' or 'TICK key NAME down|up'";
+      return false;
+    }
+    out.push_back(e);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Event& a, const Event& b) { return a.tick < b.tick; });
+  events_ = std::move(out);
+  next_ = 0;
+  return true;
+}
+
+bool InputScript::load(const std::string& path, std::string& error) {
+  std::ifstream f(path);
+  if (!f) {
+    error = "cannot read the script " + path;
+    return false;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return parse(ss.str(), error);
+}
+
+void InputScript::feed(int64_t tick, Input& input) {
+  while (next_ < events_.size() && events_[next_].tick <= tick) {
+    const Event& e = events_[next_++];
+    if (e.isKey) input.queueKey(e.key, e.keyPhase);
+    else input.queueTouch(e.phase, e.id, e.x, e.y);
+  }
+}
+
+}  // namespace engine

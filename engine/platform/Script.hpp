@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Events.hpp"
+
+namespace engine {
+
+class Input;
+
+// Timed input read from a file: "TICK touch PHASE ID X Y" (content coordinates) or
+// "TICK key NAME PHASE" (PHASE down or up); '#' starts a comment.
+class InputScript {
+ public:
+  // Returns false and sets `error` (with the line number) on a malformed line.
+  bool parse(const std::string& text, std::string& error);
+  bool load(const std::string& path, std::string& error);
+  // Queues the events of tick `tick`.
+  void feed(int64_t tick, Input& input);
+  bool finished(int64_t tick) const { return events_.empty() || events_.back().tick < tick; }
+  size_t size() const { return events_.size(); }
+
+ private:
+  struct Event {
+    int64_t tick;
+    bool isKey;
+    TouchPhase phase;
+    int id;
+    double x, y;
+    std::string key;
+    KeyPhase keyPhase;
+  };
+  std::vector<Event> events_;
+  size_t next_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,261 @@
+#include "engine/platform/SdlPlatform.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "engine/Engine.hpp"
+#include "engine/platform/SdlRenderer.hpp"
+
+namespace engine {
+
+namespace {
+// Synthetic touch ids: fingers start here; the wheel's pinch uses two more.
+constexpr int kFingerBase = 1;
+constexpr int kWheelTouchA = 9001, kWheelTouchB = 9002;
+}  // namespace
+
+SdlPlatform::SdlPlatform(Engine& engine, const LaunchOptions& opts) : engine_(engine), opts_(opts) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  const Uint32 sub = opts_.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (SDL_InitSubSystem(sub) != 0) {
+    error_ = std::string("cannot start SDL: ") + SDL_GetError();
+    return;
+  }
+  if (TTF_Init() != 0) {
+    error_ = std::string("cannot start the font renderer: ") + TTF_GetError();
+    return;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  if (opts_.headless) {
+    // Offscreen: a software renderer drawing into a surface of the window's size.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, opts_.windowWidth, opts_.windowHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+  } else {
+    window_ = SDL_CreateWindow("Tumbix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.windowWidth,
+                               opts_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) {
+      sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+  }
+  if (!sdlRenderer_) {
+    error_ = std::string("cannot open a renderer: ") + SDL_GetError();
+    return;
+  }
+  fonts_ = std::make_unique<FontCache>(engine_.display().resourcesDir());
+  renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, engine_.display(), *fonts_);
+  FontCache* fonts = fonts_.get();
+  setTextMeasurer([fonts](const std::string& f, double size, const std::string& t, double& w, double& h) {
+    return fonts->measure(f, size, t, w, h);
+  });
+  updateSize();
+  if (!opts_.script.empty() && !script_.load(opts_.script, error_)) return;
+  ok_ = true;
+}
+
+SdlPlatform::~SdlPlatform() {
+  setTextMeasurer(nullptr);
+  renderer_.reset();
+  fonts_.reset();
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (TTF_WasInit()) TTF_Quit();
+  IMG_Quit();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlPlatform::updateSize() {
+  int w = opts_.windowWidth, h = opts_.windowHeight;
+  if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+  engine_.display().setWindowSize(w, h);
+}
+
+void SdlPlatform::resize(int w, int h) {
+  opts_.windowWidth = w;
+  opts_.windowHeight = h;
+  if (window_) {
+    SDL_SetWindowSize(window_, w, h);
+  } else if (surface_) {
+    renderer_.reset();
+    SDL_DestroyRenderer(sdlRenderer_);
+    SDL_FreeSurface(surface_);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, engine_.display(), *fonts_);
+  }
+  updateSize();
+}
+
+void SdlPlatform::handle(const SDL_Event& e) {
+  Input& in = engine_.input();
+  Display& d = engine_.display();
+  // Window coordinates of mouse events are in points; the renderer may have more pixels.
+  auto toContent = [&](int wx, int wy) {
+    double sx = 1, sy = 1;
+    if (window_) {
+      int ww = 1, wh = 1;
+      SDL_GetWindowSize(window_, &ww, &wh);
+      sx = static_cast<double>(d.windowWidth()) / std::max(1, ww);
+      sy = static_cast<double>(d.windowHeight()) / std::max(1, wh);
+    }
+    return d.screenToContent(wx * sx, wy * sy);
+  };
+  switch (e.type) {
+    case SDL_QUIT:
+      closing_ = true;
+      in.queueSystem(SystemEventType::ApplicationExit);
+      break;
+    case SDL_APP_LOWMEMORY:
+      in.queueMemoryWarning();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      in.queueSystem(SystemEventType::ApplicationSuspend);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      in.queueSystem(SystemEventType::ApplicationResume);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSize();
+      else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) in.queueSystem(SystemEventType::ApplicationSuspend);
+      else if (e.window.event == SDL_WINDOWEVENT_RESTORED) in.queueSystem(SystemEventType::ApplicationResume);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+        mouseDown_ = true;
+        const Point p = toContent(e.button.x, e.button.y);
+        in.queueTouch(TouchPhase::Began, 0, p.x, p.y);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (mouseDown_) {
+        const Point p = toContent(e.motion.x, e.motion.y);
+        in.queueTouch(TouchPhase::Moved, 0, p.x, p.y);
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+        mouseDown_ = false;
+        const Point p = toContent(e.button.x, e.button.y);
+        in.queueTouch(TouchPhase::Ended, 0, p.x, p.y);
+      }
+      break;
+    case SDL_MOUSEWHEEL: {
+      // The wheel pinches about the pointer: two virtual touches spread or close in.
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      const Point p = toContent(mx, my);
+      const double d0 = 60, d1 = d0 * std::clamp(1.0 + 0.1 * e.wheel.y, 0.5, 2.0);
+      in.queueTouch(TouchPhase::Began, kWheelTouchA, p.x - d0 / 2, p.y);
+      in.queueTouch(TouchPhase::Began, kWheelTouchB, p.x + d0 / 2, p.y);
+      in.queueTouch(TouchPhase::Moved, kWheelTouchA, p.x - d1 / 2, p.y);
+      in.queueTouch(TouchPhase::Moved, kWheelTouchB, p.x + d1 / 2, p.y);
+      in.queueTouch(TouchPhase::Ended, kWheelTouchA, p.x - d1 / 2, p.y);
+      in.queueTouch(TouchPhase::Ended, kWheelTouchB, p.x + d1 / 2, p.y);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const Point p = d.screenToContent(e.tfinger.x * d.windowWidth(), e.tfinger.y * d.windowHeight());
+      const int id = kFingerBase + static_cast<int>(e.tfinger.fingerId & 0xffff);
+      const TouchPhase ph = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                            : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                     : TouchPhase::Moved;
+      in.queueTouch(ph, id, p.x, p.y);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      const SDL_Scancode sc = e.key.keysym.scancode;
+      std::string name;
+      if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) name = "back";
+      else if (sc == SDL_SCANCODE_F1 || sc == SDL_SCANCODE_MENU || sc == SDL_SCANCODE_APPLICATION) name = "menu";
+      else {
+        name = SDL_GetKeyName(e.key.keysym.sym);
+        for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      }
+      in.queueKey(name, e.type == SDL_KEYDOWN ? KeyPhase::Down : KeyPhase::Up);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::pumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+}
+
+void SdlPlatform::renderFrame() {
+  SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+  SDL_RenderClear(sdlRenderer_);
+  engine_.render(*renderer_);
+  if (window_) SDL_RenderPresent(sdlRenderer_);
+}
+
+bool SdlPlatform::screenshot(const std::string& path) {
+  const Display& d = engine_.display();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, d.windowWidth(), d.windowHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+            IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) std::fprintf(stderr, "Cannot write the screenshot %s: %s\n", path.c_str(), SDL_GetError());
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+void SdlPlatform::step() {
+  script_.feed(engine_.frame() + 1, engine_.input());
+  pumpEvents();
+  engine_.tick();
+}
+
+int SdlPlatform::run() {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const Uint64 start = SDL_GetPerformanceCounter();
+  double due = 0;  // wall-clock ms at which the next tick is due
+  int ticks = 0;
+  while (!engine_.quitRequested()) {
+    if (opts_.frames >= 0 && ticks >= opts_.frames) break;
+    if (opts_.headless) {
+      step();
+      ++ticks;
+      if (closing_) break;
+      continue;
+    }
+    const double nowMs = (SDL_GetPerformanceCounter() - start) * 1000.0 / freq;
+    if (nowMs + 1 < due) {
+      SDL_Delay(static_cast<Uint32>(std::max(1.0, due - nowMs - 1)));
+      continue;
+    }
+    // Catch up at most a few ticks after a stall rather than fast-forwarding.
+    int n = 0;
+    while (due <= nowMs && n < 4) {
+      step();
+      ++ticks;
+      ++n;
+      due += kTickMs;
+      if (closing_ || engine_.quitRequested() || (opts_.frames >= 0 && ticks >= opts_.frames)) break;
+    }
+    if (due < nowMs) due = nowMs;
+    renderFrame();
+    if (closing_) break;
+  }
+  if (!opts_.screenshot.empty()) {
+    renderFrame();
+    if (!screenshot(opts_.screenshot)) return 1;
+  }
+  return engine_.exitStatus();
+}
+
+}  // namespace engine

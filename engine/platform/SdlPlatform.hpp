@@ -1,0 +1,65 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/platform/Options.hpp"
+#include "engine/platform/Script.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace engine {
+
+class Engine;
+class FontCache;
+class SdlRenderer;
+
+// The SDL side of the game: the window (or an offscreen surface when headless), the renderer,
+// turning SDL events into the engine's input, and the real-time loop that paces ticks.
+class SdlPlatform {
+ public:
+  SdlPlatform(Engine& engine, const LaunchOptions& opts);
+  ~SdlPlatform();
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  bool ok() const { return ok_; }
+  const std::string& error() const { return error_; }
+
+  // Reads pending SDL events into the engine's input queue.
+  void pumpEvents();
+  // Draws the current state (and shows it in a window).
+  void renderFrame();
+  // Writes the last drawn frame as PNG.
+  bool screenshot(const std::string& path);
+  // One tick of a driven run: script events, SDL events, the engine's tick.
+  void step();
+  // Runs until the window closes, the game quits, or --frames ticks have run. Returns the exit status.
+  int run();
+  // Changes the window size (tests of the letterbox; a real window resizes itself).
+  void resize(int w, int h);
+
+  SdlRenderer& renderer() { return *renderer_; }
+  FontCache& fonts() { return *fonts_; }
+  InputScript& script() { return script_; }
+
+ private:
+  void handle(const SDL_Event& e);
+  void updateSize();
+  Engine& engine_;
+  LaunchOptions opts_;
+  bool ok_ = false;
+  bool closing_ = false;
+  std::string error_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  std::unique_ptr<FontCache> fonts_;
+  std::unique_ptr<SdlRenderer> renderer_;
+  InputScript script_;
+  bool mouseDown_ = false;
+};
+
+}  // namespace engine

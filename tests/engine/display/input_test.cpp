@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct TouchLog {
+  std::vector<std::string> who;
+  TouchHandler handler(const std::string& name, bool claim) {
+    return [this, name, claim](TouchEvent& ev) {
+      who.push_back(name + ":" + toString(ev.phase));
+      return claim;
+    };
+  }
+};
+
+void tap(Engine& e, double x, double y, int id = 0) {
+  e.input().queueTouch(TouchPhase::Began, id, x, y);
+  e.input().queueTouch(TouchPhase::Ended, id, x, y);
+  e.tick();
+}
+
+TEST(Touch, TopmostFirstThenBelowThenRuntimeUntilClaimed) {
+  Engine e;
+  TouchLog log;
+  auto group = e.display().newGroup();
+  auto below = e.display().newRect(group.get(), 0, 0, 100, 100);
+  auto above = e.display().newRect(group.get(), 50, 50, 100, 100);
+  below->onTouch = log.handler("below", false);
+  above->onTouch = log.handler("above", false);
+  group->onTouch = log.handler("group", false);
+  e.input().addTouchListener(log.handler("runtime", false));
+  e.input().queueTouch(TouchPhase::Began, 0, 75, 75);
+  e.tick();
+  EXPECT_EQ(log.who, (std::vector<std::string>{"above:began", "below:began", "group:began", "runtime:began"}));
+
+  log.who.clear();
+  below->onTouch = log.handler("below", true);  // claims: the group and runtime are not asked
+  e.input().queueTouch(TouchPhase::Moved, 0, 75, 75);
+  e.tick();
+  EXPECT_EQ(log.who, (std::vector<std::string>{"above:moved", "below:moved"}));
+
+  log.who.clear();
+  tap(e, 125, 125);  // only `above` there
+  EXPECT_EQ(log.who, (std::vector<std::string>{"above:began", "group:began", "runtime:began", "above:ended",
+                                                "group:ended", "runtime:ended"}));
+}
+
+TEST(Touch, HiddenObjectsAndAlphaZeroGroupsTakeNoTouchButATransparentFillDoes) {
+  Engine e;
+  TouchLog log;
+  auto sky = e.display().newRect(nullptr, 0, 0, 320, 480);
+  sky->setFillColor({0, 0, 0, 0});  // fully transparent fill, still visible
+  sky->onTouch = log.handler("sky", true);
+  auto overlay = e.display().newGroup();
+  overlay->setAlpha(0);
+  auto pauseBtn = e.display().newRect(overlay.get(), 0, 0, 320, 480);
+  pauseBtn->onTouch = log.handler("pause", true);
+  auto hidden = e.display().newRect(nullptr, 0, 0, 320, 480);
+  hidden->setVisible(false);
+  hidden->onTouch = log.handler("hidden", true);
+  tap(e, 10, 10);
+  EXPECT_EQ(log.who, (std::vector<std::string>{"sky:began", "sky:ended"}));
+  log.who.clear();
+  overlay->setAlpha(0.5);
+  tap(e, 10, 10);
+  EXPECT_EQ(log.who, (std::vector<std::string>{"pause:began", "pause:ended"}));
+}
+
+TEST(Touch, FocusSendsLaterPhasesToOneObjectUntilReleased) {
+  Engine e;
+  TouchLog log;
+  auto button = e.display().newRect(nullptr, 0, 0, 50, 50);
+  auto other = e.display().newRect(nullptr, 100, 100, 50, 50);
+  other->onTouch = log.handler("other", true);
+  std::vector<std::pair<double, double>> starts;
+  button->onTouch = [&](TouchEvent& ev) {
+    log.who.push_back(std::string("button:") + toString(ev.phase));
+    starts.push_back({ev.xStart, ev.yStart});
+    if (ev.phase == TouchPhase::Began) e.input().setFocus(button.get(), ev.id);
+    if (ev.phase == TouchPhase::Ended) e.input().setFocus(nullptr, ev.id);
+    return true;
+  };
+  e.input().queueTouch(TouchPhase::Began, 3, 10, 10);
+  e.input().queueTouch(TouchPhase::Moved, 3, 120, 120);  // over `other`, but the button has focus
+  e.input().queueTouch(TouchPhase::Ended, 3, 120, 120);
+  e.input().queueTouch(TouchPhase::Began, 4, 120, 120);  // another touch: not focused
+  e.tick();
+  EXPECT_EQ(log.who,
+            (std::vector<std::string>{"button:began", "button:moved", "button:ended", "other:began"}));
+  EXPECT_EQ(starts.back(), (std::pair<double, double>{10, 10}));
+}
+
+TEST(Touch, RemovingTheFocusedObjectReleasesTheFocus) {
+  Engine e;
+  TouchLog log;
+  auto a = e.display().newRect(nullptr, 0, 0, 50, 50);
+  a->onTouch = [&](TouchEvent& ev) {
+    e.input().setFocus(a.get(), ev.id);
+    a->removeSelf();
+    return true;
+  };
+  e.input().addTouchListener(log.handler("runtime", true));
+  e.input().queueTouch(TouchPhase::Began, 0, 10, 10);
+  e.input().queueTouch(TouchPhase::Ended, 0, 10, 10);
+  e.tick();
+  EXPECT_EQ(log.who, (std::vector<std::string>{"runtime:ended"}));
+}
+
+TEST(Keys, NewestListenerFirstAndAModalFilterBeforeAll) {
+  Engine e;
+  std::vector<std::string> log;
+  e.input().addKeyListener([&](const KeyEvent& k) {
+    log.push_back("old:" + k.name);
+    return false;
+  });
+  auto t = e.input().addKeyListener([&](const KeyEvent& k) {
+    log.push_back("new:" + k.name);
+    return k.name == "back";
+  });
+  e.input().queueKey("back", KeyPhase::Up);
+  e.input().queueKey("menu", KeyPhase::Up);
+  e.tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"new:back", "new:menu", "old:menu"}));
+  log.clear();
+  e.input().setModalKeyHandler([&](const KeyEvent&) {
+    log.push_back("modal");
+    return true;
+  });
+  e.input().removeKeyListener(t);
+  e.input().queueKey("back", KeyPhase::Up);
+  e.tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"modal"}));
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "support/Headless.hpp"
+
+using namespace engine;
+using testing_support::Headless;
+using testing_support::TempDir;
+
+namespace {
+
+struct Pixel {
+  int r, g, b;
+};
+
+// Reads one pixel of a PNG.
+Pixel pixelAt(const std::string& png, int x, int y) {
+  SDL_Surface* s = IMG_Load(png.c_str());
+  if (!s) return {-1, -1, -1};
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  const Uint8* p = static_cast<const Uint8*>(c->pixels) + y * c->pitch + x * 4;
+  Pixel out{p[0], p[1], p[2]};
+  SDL_FreeSurface(c);
+  return out;
+}
+
+// A 20 x 10 image: red on the left half, blue on the right.
+void writeTwoColourImage(const std::string& path) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Rect left{0, 0, 10, 10}, right{10, 0, 10, 10};
+  SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+  SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+  IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+}
+
+TEST(Render, AHeadlessScreenshotShowsAGradientAndATurnedImageWhereTheyMustBe) {
+  TempDir dir;
+  writeTwoColourImage(dir.file("two.png"));
+  Headless h(640, 960, dir.path);  // double size: every content unit is 2 pixels
+  auto& d = h.eng.display();
+  auto grad = d.newRect(nullptr, 0, 0, 100, 100);
+  grad->setGradient({0, 0, 0, 1}, {1, 1, 1, 1});
+  // Turned 90 degrees clockwise: the red (left) half ends on top.
+  auto img = d.newImage(nullptr, "two.png", 40, 20);
+  img->setPosition(200, 200);
+  img->setRotation(90);
+  auto offscreen = d.newImage(nullptr, "two.png", 40, 20);
+  offscreen->setPosition(-500, -500);
+  h.ticks(1);
+  h.platform.renderFrame();
+  const std::string shot = dir.file("shot.png");
+  ASSERT_TRUE(h.platform.screenshot(shot));
+
+  const Pixel top = pixelAt(shot, 100, 4), bottom = pixelAt(shot, 100, 196);
+  EXPECT_LT(top.r, 20);
+  EXPECT_GT(bottom.r, 235);
+  const Pixel mid = pixelAt(shot, 100, 100);
+  EXPECT_NEAR(mid.r, 128, 12);
+  // The turned image covers x 190..210, y 180..220 in content: 380..420, 360..440 in pixels.
+  const Pixel upper = pixelAt(shot, 400, 375), lower = pixelAt(shot, 400, 425);
+  EXPECT_GT(upper.r, 200);
+  EXPECT_LT(upper.b, 60);
+  EXPECT_GT(lower.b, 200);
+  EXPECT_LT(lower.r, 60);
+  // Outside everything: the black clear colour.
+  const Pixel empty = pixelAt(shot, 600, 900);
+  EXPECT_EQ(empty.r + empty.g + empty.b, 0);
+}
+
+TEST(Render, AMissingImageIsReportedOnceAndDrawsNothing) {
+  TempDir dir;
+  Headless h(320, 480, dir.path);
+  testing::internal::CaptureStderr();
+  auto a = h.eng.display().newImage(nullptr, "Sprites/Nope.png", 50, 50);
+  auto b = h.eng.display().newImage(nullptr, "Sprites/Nope.png", 50, 50);
+  a->setPosition(100, 100);
+  h.platform.renderFrame();
+  h.platform.renderFrame();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Sprites/Nope.png"), std::string::npos);
+  EXPECT_EQ(err.find("Sprites/Nope.png"), err.rfind("Sprites/Nope.png"));
+  auto t = h.eng.display().newText(nullptr, "hi", 10, 10, "NoSuchFont", 16);  // no font: no crash
+  h.platform.renderFrame();
+}
+
+TEST(Render, AResizedWindowKeepsTouchesMapped) {
+  Headless h(320, 480);
+  std::vector<Point> got;
+  auto r = h.eng.display().newRect(nullptr, 150, 230, 20, 20);
+  r->onTouch = [&](TouchEvent& ev) {
+    got.push_back({ev.x, ev.y});
+    return true;
+  };
+  h.platform.resize(640, 600);  // scale 1.25, bars left and right
+  const Point c = h.eng.display().screenToContent(320, 300);
+  EXPECT_DOUBLE_EQ(c.x, 160);
+  EXPECT_DOUBLE_EQ(c.y, 240);
+  h.eng.input().queueTouch(TouchPhase::Began, 0, c.x, c.y);
+  h.ticks(1);
+  ASSERT_EQ(got.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/Engine.hpp"
+#include "engine/platform/SdlPlatform.hpp"
+
+namespace testing_support {
+
+// A real engine with an offscreen SDL renderer of the given pixel size: what the game runs on,
+// without a window.
+struct Headless {
+  explicit Headless(int w = 320, int h = 480, std::string resources = TUMBIX_ASSETS_DIR)
+      : eng(config(resources)), platform(eng, options(w, h)) {}
+
+  static engine::EngineConfig config(const std::string& resources) {
+    engine::EngineConfig c;
+    c.resourcesDir = resources;
+    return c;
+  }
+  static engine::LaunchOptions options(int w, int h) {
+    engine::LaunchOptions o;
+    o.headless = true;
+    o.windowWidth = w;
+    o.windowHeight = h;
+    return o;
+  }
+  void ticks(int n) {
+    for (int i = 0; i < n; ++i) platform.step();
+  }
+
+  engine::Engine eng;
+  engine::SdlPlatform platform;
+};
+
+// A folder of its own under the system's temporary folder, removed afterwards.
+struct TempDir {
+  TempDir();
+  ~TempDir();
+  std::string path;
+  std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+}  // namespace testing_support
