@@ -135,18 +135,22 @@ void SdlRenderer::drawTriangles(Texture* tex, const Vertex* v, int nv, const int
 
 void SdlRenderer::drawQuad(Texture* tex, const Point c[4], const Color& tint, double alpha, double u0, double v0,
                            double u1, double v1, BlendMode mode) {
-  // Upright quads take the renderer's fast copy path; turned or sheared ones go as triangles.
-  const bool upright = std::abs(c[0].y - c[1].y) < 1e-3 && std::abs(c[1].x - c[2].x) < 1e-3 &&
-                       std::abs(c[2].y - c[3].y) < 1e-3 && std::abs(c[3].x - c[0].x) < 1e-3;
-  if (!upright) {
+  // Rectangles (upright or turned, maybe mirrored) take the renderer's copy path, which is much
+  // faster than triangles on the software renderer; sheared quads and plain fills of turned
+  // rectangles go as triangles.
+  const double ex = c[1].x - c[0].x, ey = c[1].y - c[0].y;  // top edge
+  const double fx = c[3].x - c[0].x, fy = c[3].y - c[0].y;  // left edge
+  const double w = std::hypot(ex, ey), h = std::hypot(fx, fy);
+  const bool rectangle = w > 0 && h > 0 && std::abs(ex * fx + ey * fy) < 1e-3 * w * h &&
+                         std::abs(c[2].x - (c[1].x + fx)) < 1e-3 && std::abs(c[2].y - (c[1].y + fy)) < 1e-3;
+  const bool upright = rectangle && std::abs(ey) < 1e-3 && std::abs(fx) < 1e-3 && ex > 0 && fy > 0;
+  if (!rectangle || (!tex && !upright)) {
     Renderer::drawQuad(tex, c, tint, alpha, u0, v0, u1, v1, mode);
     return;
   }
-  const double x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
-  const double y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
-  const SDL_FRect dst{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
   const Uint8 a = byte(float(tint.a * alpha));
   if (!tex) {
+    const SDL_FRect dst{float(c[0].x), float(c[0].y), float(w), float(h)};
     SDL_SetRenderDrawBlendMode(r_, mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_, byte(float(tint.r)), byte(float(tint.g)), byte(float(tint.b)), a);
     SDL_RenderFillRectF(r_, &dst);
@@ -156,14 +160,16 @@ void SdlRenderer::drawQuad(Texture* tex, const Point c[4], const Color& tint, do
   const int tw = tex->pixelWidth(), th = tex->pixelHeight();
   const SDL_Rect src{int(std::lround(u0 * tw)), int(std::lround(v0 * th)), int(std::lround((u1 - u0) * tw)),
                      int(std::lround((v1 - v0) * th))};
-  // A negative scale mirrors the quad.
-  int flip = SDL_FLIP_NONE;
-  if (c[1].x < c[0].x) flip |= SDL_FLIP_HORIZONTAL;
-  if (c[3].y < c[0].y) flip |= SDL_FLIP_VERTICAL;
+  // The turn is that of the top edge; a left edge on the other side means a mirror image.
+  const bool mirrored = ex * fy - ey * fx < 0;
+  const double angle = radToDeg(std::atan2(ey, ex));
+  const double cx = (c[0].x + c[2].x) / 2, cy = (c[0].y + c[2].y) / 2;
+  const SDL_FRect dst{float(cx - w / 2), float(cy - h / 2), float(w), float(h)};
   SDL_SetTextureBlendMode(t, mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t, byte(float(tint.r)), byte(float(tint.g)), byte(float(tint.b)));
   SDL_SetTextureAlphaMod(t, a);
-  SDL_RenderCopyExF(r_, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  if (!mirrored && std::abs(angle) < 1e-6) SDL_RenderCopyF(r_, t, &src, &dst);
+  else SDL_RenderCopyExF(r_, t, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
   SDL_SetTextureColorMod(t, 255, 255, 255);
   SDL_SetTextureAlphaMod(t, 255);
 }

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "CafBytes.hpp"
+#include "engine/audio/Audio.hpp"
+#include "engine/audio/MixerAudioBackend.hpp"
+
+using namespace tumbix_test;
+using engine::Audio;
+using engine::AudioCompletion;
+using engine::PlayOptions;
+
+namespace {
+
+// The real SDL_mixer backend on SDL's dummy driver, which consumes audio in real time.
+class MixerAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    audio = Audio::create(true);
+    ASSERT_TRUE(audio->isReal()) << "the dummy audio driver should open";
+  }
+
+  // Runs the game's update with real time until `pred` holds or a few seconds pass.
+  template <class Pred>
+  bool pollUntil(Pred pred, Uint32 limitMs = 4000) {
+    const Uint32 start = SDL_GetTicks();
+    while (!pred()) {
+      if (SDL_GetTicks() - start > limitMs) return false;
+      SDL_Delay(5);
+      audio->update(SDL_GetTicks());
+    }
+    return true;
+  }
+
+  std::unique_ptr<Audio> audio;
+};
+
+}  // namespace
+
+TEST_F(MixerAudio, PlaysOurCafToTheEndAndReportsIt) {
+  // 22.05 kHz mono, 150 ms: converted to the device's 44.1 kHz stereo.
+  const engine::Sound s = audio->loadSound(writeFile("real.caf", monoCaf(22050, 3307)));
+  ASSERT_TRUE(s.loaded());
+  EXPECT_NEAR(s.durationMs(), 150.0, 0.1);
+
+  std::vector<AudioCompletion> got;
+  PlayOptions o;
+  o.loops = 1;
+  o.onComplete = [&](const AudioCompletion& c) { got.push_back(c); };
+  const Uint32 start = SDL_GetTicks();
+  const int ch = audio->play(s, o);
+  EXPECT_GE(ch, 3);
+  EXPECT_TRUE(audio->isPlaying(ch));
+  ASSERT_TRUE(pollUntil([&] { return !got.empty(); }));
+  // The mixer works a buffer ahead, so the end shows up to a few buffers early; one pass would
+  // end before 150 ms.
+  EXPECT_GE(SDL_GetTicks() - start, 150u) << "two passes of 150 ms";
+  EXPECT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].channel, ch);
+  EXPECT_TRUE(got[0].completed);
+  EXPECT_FALSE(audio->isPlaying(ch));
+}
+
+TEST_F(MixerAudio, StoppingAndReplacingReportNotCompleted) {
+  const engine::Sound s = audio->loadSound(writeFile("loop.caf", monoCaf(44100, 4410)));
+  std::vector<AudioCompletion> got;
+  auto record = [&](const AudioCompletion& c) { got.push_back(c); };
+
+  PlayOptions fan;
+  fan.channel = 2;
+  fan.loops = -1;
+  fan.fadeInMs = 50;
+  fan.onComplete = record;
+  EXPECT_EQ(audio->play(s, fan), 2);
+  EXPECT_EQ(audio->play(s, fan), 2);  // replaces the first
+  PlayOptions any;
+  any.loops = -1;
+  any.onComplete = record;
+  const int other = audio->play(s, any);
+  EXPECT_GE(other, 3);
+  SDL_Delay(150);
+  audio->update(SDL_GetTicks());
+  EXPECT_EQ(got, (std::vector<AudioCompletion>{{2, false}}));
+  EXPECT_TRUE(audio->isPlaying(2));
+
+  audio->stop(2);
+  EXPECT_FALSE(audio->isPlaying(2));
+  EXPECT_TRUE(audio->isPlaying(other));
+  audio->stop();
+  EXPECT_FALSE(audio->isPlaying(0));
+  audio->update(SDL_GetTicks());
+  EXPECT_EQ(got, (std::vector<AudioCompletion>{{2, false}, {2, false}, {other, false}}));
+
+  // The channels work as before after all that: a fresh play still reports its natural end.
+  got.clear();
+  PlayOptions once;
+  once.channel = 2;
+  once.onComplete = record;
+  audio->play(s, once);
+  ASSERT_TRUE(pollUntil([&] { return !got.empty(); }));
+  EXPECT_EQ(got, (std::vector<AudioCompletion>{{2, true}}));
+}
+
+TEST_F(MixerAudio, MissingSoundsPlaySilentlyAndVolumeIsAccepted) {
+  const engine::Sound missing = audio->loadSound(writeFile("x", {}) + "-gone.ogg");
+  EXPECT_FALSE(missing.loaded());
+  bool done = false;
+  PlayOptions o;
+  o.onComplete = [&](const AudioCompletion& c) { done = c.completed; };
+  audio->setVolume(0.6);
+  EXPECT_DOUBLE_EQ(audio->volume(), 0.6);
+  EXPECT_GE(audio->play(missing, o), 3);
+  EXPECT_TRUE(pollUntil([&] { return done; }));
+}
+
+TEST_F(MixerAudio, OnlyOneDeviceAtATime) {
+  auto second = Audio::create(true);
+  EXPECT_FALSE(second->isReal());
+  second.reset();
+  audio.reset();
+  EXPECT_TRUE(Audio::create(true)->isReal()) << "the device opens again once closed";
+}
