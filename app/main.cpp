@@ -5,9 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "app/Game.hpp"
+#include "app/config.hpp"
 #include "engine/Engine.hpp"
 #include "engine/platform/Options.hpp"
 #include "engine/platform/SdlPlatform.hpp"
+#include "engine/scene/SceneManager.hpp"
+#ifdef TUMBIX_HAVE_SCREENS
+#include "screens/registerScreens.hpp"
+#endif
+#ifdef TUMBIX_HAVE_GAME
+#include "game/playGame.hpp"
+#endif
 
 namespace {
 // The game's files sit in assets/ next to the binary unless --resources says otherwise.
@@ -18,6 +27,16 @@ std::string defaultResources() {
     SDL_free(p);
   }
   return (std::filesystem::path(base) / "assets").string();
+}
+
+// Progress is kept in the user's data folder unless --documents says otherwise.
+std::string defaultDocuments() {
+  std::string dir;
+  if (char* p = SDL_GetPrefPath("", "tumbix")) {
+    dir = p;
+    SDL_free(p);
+  }
+  return dir;
 }
 }  // namespace
 
@@ -35,8 +54,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (opts->resources.empty()) opts->resources = defaultResources();
+  if (opts->documents.empty()) opts->documents = defaultDocuments();
+  if (opts->documents.empty()) {
+    std::fprintf(stderr, "tumbix: there is no folder to keep progress in (give one with --documents)\n");
+    return 1;
+  }
 
   engine::EngineConfig cfg;
+  cfg.contentWidth = app::config().contentWidth;
+  cfg.contentHeight = app::config().contentHeight;
   cfg.resourcesDir = opts->resources;
   if (opts->seed) cfg.seed = *opts->seed;
   engine::Engine eng(cfg);
@@ -45,5 +71,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tumbix: %s\n", platform.error().c_str());
     return 1;
   }
+
+  app::GameSetup setup;
+  setup.launch = *opts;
+  setup.realAudio = !opts->headless;
+  setup.registerScenes = [](engine::SceneManager& scenes) {
+#ifdef TUMBIX_HAVE_SCREENS
+    screens::registerScreens(scenes);
+#endif
+#ifdef TUMBIX_HAVE_GAME
+    game::registerPlayGame(scenes);
+#endif
+    (void)scenes;
+  };
+  app::Game game(eng, std::move(setup));
+  if (const int status = game.start(); status != 0) return status;
   return platform.run();
 }

@@ -95,7 +95,15 @@ TexturePtr SdlRenderer::texture(const std::string& path) {
   if (it != textures_.end())
     if (auto t = it->second.lock()) return t;
   const std::string full = (std::filesystem::path(display_.resourcesDir()) / path).string();
-  SDL_Texture* t = IMG_LoadTexture(r_, full.c_str());
+  // Images are turned into the renderer's own pixel order when they load: the software
+  // renderer copies them much faster that way.
+  SDL_Texture* t = nullptr;
+  if (SDL_Surface* loaded = IMG_Load(full.c_str())) {
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    t = SDL_CreateTextureFromSurface(r_, conv ? conv : loaded);
+    if (conv) SDL_FreeSurface(conv);
+    SDL_FreeSurface(loaded);
+  }
   if (!t) {
     // A missing file was already reported when the image was made; a file that does not decode is told here.
     std::error_code ec;

@@ -1,0 +1,311 @@
+#include "app/progressDb.hpp"
+
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "app/globals.hpp"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ColumnInfo {
+  LevelColumn column;
+  std::string_view name;
+  bool numeric;
+};
+
+constexpr std::array<ColumnInfo, 16> kColumns{{
+    {LevelColumn::LevelNbr, "level_nbr", true},
+    {LevelColumn::LevelName, "level_name", false},
+    {LevelColumn::Locked, "locked", true},
+    {LevelColumn::BestTime, "best_time", true},
+    {LevelColumn::HighScore, "high_score", true},
+    {LevelColumn::TotalWin, "total_win", true},
+    {LevelColumn::Splat, "splat", true},
+    {LevelColumn::Electricity, "electricity", true},
+    {LevelColumn::CatLady, "cat_lady", true},
+    {LevelColumn::AnimalControl, "animal_control", true},
+    {LevelColumn::NumPosters, "num_posters", true},
+    {LevelColumn::AvgTime, "avg_time", true},
+    {LevelColumn::AvgJumps, "avg_jumps", true},
+    {LevelColumn::TotalTime, "total_time", true},
+    {LevelColumn::TotalJumps, "total_jumps", true},
+    {LevelColumn::TargetTime, "target_time", false},
+}};
+
+constexpr std::array<LevelColumn, 16> kAllColumns{
+    LevelColumn::LevelNbr,    LevelColumn::LevelName,  LevelColumn::Locked,    LevelColumn::BestTime,
+    LevelColumn::HighScore,   LevelColumn::TotalWin,   LevelColumn::Splat,     LevelColumn::Electricity,
+    LevelColumn::CatLady,     LevelColumn::AnimalControl, LevelColumn::NumPosters, LevelColumn::AvgTime,
+    LevelColumn::AvgJumps,    LevelColumn::TotalTime,  LevelColumn::TotalJumps, LevelColumn::TargetTime,
+};
+
+const ColumnInfo& info(LevelColumn c) { return kColumns[static_cast<size_t>(c)]; }
+
+std::string_view rangeClause(LevelRange r) {
+  switch (r) {
+    case LevelRange::All: return "";
+    case LevelRange::Stage1: return " WHERE level_nbr < 13";
+    case LevelRange::Stage2: return " WHERE level_nbr > 12 AND level_nbr < 25";
+    case LevelRange::Stage3: return " WHERE level_nbr > 24";
+  }
+  return "";
+}
+
+// Copies the shipped file over `target` through a temporary file in the same folder: written,
+// flushed to the disk, then renamed, so the target is never half written.
+bool copyFile(const fs::path& from, const fs::path& target, std::string& error) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) {
+    error = "cannot read the game's progress database " + from.string();
+    return false;
+  }
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "cannot read the game's progress database " + from.string();
+    return false;
+  }
+  const fs::path tmp = target.string() + ".tmp";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) {
+    error = "cannot write in the documents folder " + target.parent_path().string();
+    return false;
+  }
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = ::fsync(fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  std::error_code ec;
+  if (ok) fs::rename(tmp, target, ec);
+  if (!ok || ec) {
+    fs::remove(tmp, ec);
+    error = "cannot write " + target.string();
+    return false;
+  }
+  return true;
+}
+
+// Moves a damaged copy out of the way: "tumbix.db.bad", or "tumbix.db.bad.2", ".3", ...
+bool moveAside(const fs::path& file, fs::path& movedTo) {
+  std::error_code ec;
+  fs::path dest = file.string() + ".bad";
+  for (int n = 2; fs::exists(dest, ec); ++n) dest = file.string() + ".bad." + std::to_string(n);
+  fs::rename(file, dest, ec);
+  if (ec) return false;
+  // A journal left beside the damaged file belongs to it, not to the fresh copy.
+  const fs::path journal = file.string() + "-journal";
+  if (fs::exists(journal, ec)) fs::rename(journal, dest.string() + "-journal", ec);
+  movedTo = dest;
+  return true;
+}
+
+std::optional<std::int64_t> countOf(engine::Database& db, const std::string& sql) {
+  bool ok = false;
+  auto rows = db.query(sql, {}, ok);
+  if (!ok || rows.empty()) return std::nullopt;
+  return rows.back().get("n").asInt();
+}
+
+}  // namespace
+
+std::string_view columnName(LevelColumn c) { return info(c).name; }
+bool isNumericColumn(LevelColumn c) { return info(c).numeric; }
+bool isLossCounter(LevelColumn c) {
+  return c == LevelColumn::Splat || c == LevelColumn::Electricity || c == LevelColumn::CatLady ||
+         c == LevelColumn::AnimalControl;
+}
+std::span<const LevelColumn> allLevelColumns() { return kAllColumns; }
+
+std::string ProgressDb::schemaProblem(engine::Database& db) {
+  if (!db.isOpen()) return "it cannot be opened as a database";
+  {
+    bool ok = false;
+    auto rows = db.query("PRAGMA quick_check", {}, ok);
+    if (!ok || rows.empty() || rows.front().at(0).asText() != "ok") return "it is damaged";
+  }
+  auto hasColumns = [&](std::string_view table, const std::vector<std::string_view>& wanted) {
+    auto cols = db.tableColumns(table);
+    for (auto w : wanted) {
+      bool found = false;
+      for (auto& c : cols) found = found || c.name == w;
+      if (!found) return false;
+    }
+    return true;
+  };
+  if (!hasColumns("system", {"volume", "rate"})) return "the system table is missing or incomplete";
+  std::vector<std::string_view> levelCols;
+  for (auto& c : kColumns) levelCols.push_back(c.name);
+  if (!hasColumns("level", levelCols)) return "the level table is missing or incomplete";
+
+  if (countOf(db, "SELECT count(*) AS n FROM system") != 1) return "the system table does not hold one row";
+  if (countOf(db, "SELECT count(*) AS n FROM system WHERE typeof(volume) NOT IN ('integer', 'real') OR "
+                  "typeof(rate) NOT IN ('integer', 'real')") != 0)
+    return "the system table holds a setting that is not a number";
+  if (countOf(db, "SELECT count(*) AS n FROM level") != kLevelCount) return "the level table does not hold 36 rows";
+  if (countOf(db, "SELECT count(DISTINCT level_nbr) AS n FROM level WHERE typeof(level_nbr) = 'integer' AND "
+                  "level_nbr BETWEEN 1 AND 36") != kLevelCount)
+    return "the level table does not number its levels 1 to 36";
+  std::string where;
+  for (auto& c : kColumns) {
+    if (!c.numeric) continue;
+    if (!where.empty()) where += " OR ";
+    where += "typeof(" + std::string(c.name) + ") NOT IN ('integer', 'real')";
+  }
+  if (countOf(db, "SELECT count(*) AS n FROM level WHERE " + where) != 0)
+    return "the level table holds a statistic that is not a number";
+  return {};
+}
+
+DbInitResult ProgressDb::init(const std::string& documentsDir, const std::string& resourcesDir, bool existed) {
+  DbInitResult r;
+  const fs::path docs(documentsDir);
+  const fs::path target = docs / kDbFile;
+  const fs::path shipped = fs::path(resourcesDir) / kDbFile;
+  std::error_code ec;
+  fs::create_directories(docs, ec);
+  if (!fs::is_directory(docs, ec)) {
+    r.error = "tumbix: cannot use the documents folder " + docs.string();
+    return r;
+  }
+  auto install = [&]() {
+    if (!fs::is_regular_file(shipped, ec)) {
+      r.error = "tumbix: the game's progress database is missing: " + shipped.string();
+      return false;
+    }
+    std::string err;
+    if (!copyFile(shipped, target, err)) {
+      r.error = "tumbix: " + err;
+      return false;
+    }
+    console("Database copy done");
+    return true;
+  };
+
+  bool copied = false;
+  if (!existed) {
+    console("Database not present :copying");
+    if (!install()) return r;
+    copied = true;
+  } else {
+    console("Database Present");
+  }
+
+  std::string problem;
+  if (db_.open(target.string())) problem = schemaProblem(db_);
+  else problem = "it cannot be opened as a database";
+  if (!problem.empty() && !copied) {
+    db_.close();
+    fs::path movedTo;
+    if (!moveAside(target, movedTo)) {
+      r.error = "tumbix: cannot move the damaged progress database " + target.string() + " aside";
+      return r;
+    }
+    console("Database " + target.string() + " is unusable (" + problem + "): moved aside as " +
+            movedTo.filename().string() + ", copying afresh");
+    if (!install()) return r;
+    copied = true;
+    problem.clear();
+    if (db_.open(target.string())) problem = schemaProblem(db_);
+    else problem = "it cannot be opened as a database";
+  }
+  if (!problem.empty()) {
+    db_.close();
+    r.error = "tumbix: the game's progress database " + shipped.string() + " is unusable (" + problem + ")";
+    return r;
+  }
+  r.ok = true;
+  return r;
+}
+
+std::optional<std::int64_t> ProgressDb::volume() {
+  bool ok = false;
+  auto rows = db_.query("SELECT volume FROM system", {}, ok);
+  if (!ok || rows.empty()) return std::nullopt;
+  return rows.back().asInt("volume");
+}
+
+bool ProgressDb::setVolume(bool on) { return db_.exec("UPDATE system SET volume = ?", {on ? 1 : 0}); }
+
+std::optional<std::int64_t> ProgressDb::rate() {
+  bool ok = false;
+  auto rows = db_.query("SELECT rate FROM system", {}, ok);
+  if (!ok || rows.empty()) return std::nullopt;
+  return rows.back().asInt("rate");
+}
+
+bool ProgressDb::setRate(std::int64_t value) { return db_.exec("UPDATE system SET rate = ?", {value}); }
+
+std::optional<engine::Row> ProgressDb::levelRow(int level, std::span<const LevelColumn> columns) {
+  if (columns.empty()) return std::nullopt;
+  std::string sql = "SELECT ";
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (i) sql += ", ";
+    sql += columnName(columns[i]);
+  }
+  sql += " FROM level WHERE level_nbr = ?";
+  bool ok = false;
+  auto rows = db_.query(sql, {level}, ok);
+  if (!ok || rows.empty()) return std::nullopt;
+  return rows.back();
+}
+
+std::optional<double> ProgressDb::levelValue(int level, LevelColumn column) {
+  auto row = levelRow(level, {column});
+  if (!row || !row->get(columnName(column)).isNumber()) return std::nullopt;
+  return row->asDouble(columnName(column));
+}
+
+bool ProgressDb::setLevelValue(int level, LevelColumn column, double value) {
+  if (!isNumericColumn(column) || column == LevelColumn::LevelNbr || !std::isfinite(value)) {
+    console("Progress not written: " + std::string(columnName(column)) + " of level " + std::to_string(level) +
+            " cannot take that value");
+    return false;
+  }
+  const std::string sql = "UPDATE level SET " + std::string(columnName(column)) + " = ? WHERE level_nbr = ?";
+  return db_.exec(sql, {engine::Value::number(value), level});
+}
+
+bool ProgressDb::unlockLevel(int level) { return setLevelValue(level, LevelColumn::Locked, 0); }
+
+std::optional<std::int64_t> ProgressDb::countLoss(int level, LevelColumn counter) {
+  if (!isLossCounter(counter)) return std::nullopt;
+  const std::string col(columnName(counter));
+  if (!db_.exec("UPDATE level SET " + col + " = " + col + " + 1 WHERE level_nbr = ?", {level})) return std::nullopt;
+  auto sum = sumLevels(counter);
+  if (!sum) return std::nullopt;
+  return static_cast<std::int64_t>(*sum);
+}
+
+std::optional<double> ProgressDb::sumLevels(LevelColumn column, LevelRange range) {
+  if (!isNumericColumn(column)) return std::nullopt;
+  const std::string sql =
+      "SELECT sum(" + std::string(columnName(column)) + ") AS total FROM level" + std::string(rangeClause(range));
+  bool ok = false;
+  auto rows = db_.query(sql, {}, ok);
+  if (!ok) return std::nullopt;
+  if (rows.empty()) return 0.0;
+  return rows.back().asDouble("total", 0.0);
+}
+
+bool ProgressDb::resetProgress() {
+  return db_.transaction([&] {
+    return db_.exec(
+               "UPDATE level SET locked = 1, best_time = 0, high_score = 0, total_time = 0, total_jumps = 0, "
+               "total_win = 0, cat_lady = 0, electricity = 0, animal_control = 0, splat = 0, num_posters = 0, "
+               "avg_time = 0, avg_jumps = 0") &&
+           db_.exec("UPDATE level SET locked = 0 WHERE level_nbr = ?", {1}) &&
+           db_.exec("UPDATE system SET rate = ?", {0});
+  });
+}
+
+}  // namespace app

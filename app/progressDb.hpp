@@ -1,0 +1,108 @@
+#pragma once
+// The progress database: the shipped "tumbix.db" copied once into the documents folder, checked
+// and opened at start-up, and the game's statements on it. Values always enter as bound
+// parameters; column names come only from the fixed table below.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/db/Database.hpp"
+
+namespace app {
+
+inline constexpr const char* kDbFile = "tumbix.db";
+inline constexpr int kLevelCount = 36;
+
+// The columns of the `level` table.
+enum class LevelColumn {
+  LevelNbr,
+  LevelName,
+  Locked,
+  BestTime,
+  HighScore,
+  TotalWin,
+  Splat,
+  Electricity,
+  CatLady,
+  AnimalControl,
+  NumPosters,
+  AvgTime,
+  AvgJumps,
+  TotalTime,
+  TotalJumps,
+  TargetTime,
+};
+std::string_view columnName(LevelColumn c);
+// Every column but `level_name` and `target_time` must hold a number in every row.
+bool isNumericColumn(LevelColumn c);
+// The four loss counters.
+bool isLossCounter(LevelColumn c);
+std::span<const LevelColumn> allLevelColumns();
+
+// Ranges of levels that sums run over.
+enum class LevelRange { All, Stage1, Stage2, Stage3 };
+
+// The outcome of installing and opening the database.
+struct DbInitResult {
+  bool ok = false;
+  std::string error;  // one line naming the file or folder, when !ok
+};
+
+class ProgressDb {
+ public:
+  // Installs the documents copy when `existed` is false (or the copy fails its check) and opens
+  // it. Console lines: "Database not present :copying" and "Database copy done" when a copy is
+  // made, "Database Present" otherwise; a copy that fails its check is moved aside as
+  // "tumbix.db.bad" (a number added if that is taken) and replaced, and the console says so.
+  DbInitResult init(const std::string& documentsDir, const std::string& resourcesDir, bool existed);
+
+  // What is wrong with an open database (empty when it holds what the game needs).
+  static std::string schemaProblem(engine::Database& db);
+
+  bool isOpen() const { return db_.isOpen(); }
+  void close() { db_.close(); }
+  engine::Database& conn() { return db_; }
+  const std::string& path() const { return db_.path(); }
+
+  // ---- settings (the `system` row) ----
+  std::optional<std::int64_t> volume();
+  // Sound on when `volume` is 1.
+  bool soundOn() { return volume().value_or(0) == 1; }
+  bool setVolume(bool on);
+  std::optional<std::int64_t> rate();
+  bool setRate(std::int64_t value);
+
+  // ---- level rows ----
+  // The named columns of one level's row; nullopt when there is no such row or on failure.
+  std::optional<engine::Row> levelRow(int level, std::span<const LevelColumn> columns);
+  std::optional<engine::Row> levelRow(int level, std::initializer_list<LevelColumn> columns) {
+    return levelRow(level, std::span<const LevelColumn>(columns.begin(), columns.size()));
+  }
+  std::optional<double> levelValue(int level, LevelColumn column);
+  // Writes one numeric column of one level (whole numbers as integers, others to 14 significant
+  // digits). Refuses a non-finite value or a non-numeric column.
+  bool setLevelValue(int level, LevelColumn column, double value);
+  bool unlockLevel(int level);
+  // Adds one to a loss counter of a level in one statement; returns the counter's sum over all
+  // levels afterwards.
+  std::optional<std::int64_t> countLoss(int level, LevelColumn counter);
+  // sum(column) over a range of levels (0 over an empty range).
+  std::optional<double> sumLevels(LevelColumn column, LevelRange range = LevelRange::All);
+
+  // Every level locked but level 1, every statistic 0, the review prompt allowed again; names,
+  // target times and the sound setting kept. One transaction.
+  bool resetProgress();
+
+  // Runs fn in one transaction (rolled back on any failure).
+  bool transaction(const std::function<bool()>& fn) { return db_.transaction(fn); }
+
+ private:
+  engine::Database db_;
+};
+
+}  // namespace app
