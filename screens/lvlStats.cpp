@@ -1,0 +1,102 @@
+#include "screens/lvlStats.hpp"
+
+#include "screens/common.hpp"
+
+namespace screens {
+
+namespace {
+
+struct Field {
+  const char* column;
+  double size;
+  double rightX;   // in eighths of the width
+  double centreY;  // in fifteenths of the height
+  std::string (*shown)(double);
+};
+
+std::string plainCount(double v) { return numberText(v); }
+
+// In the order they are made; the panel image carries the labels.
+const Field kFields[] = {
+    {"high_score", 20, 7, 2.45, countOrDash},      {"best_time", 20, 7, 3.3, timeOrDash},
+    {"total_win", 20, 7, 4.15, plainCount},        {"avg_time", 20, 7, 5, timeOrDash},
+    {"avg_jumps", 20, 7, 5.85, meanOrDash},        {"animal_control", 25, 3.8, 8.55, countOrDash},
+    {"cat_lady", 25, 3.8, 10.1, countOrDash},      {"electricity", 25, 7, 8.55, countOrDash},
+    {"splat", 25, 7, 10.1, countOrDash},
+};
+
+std::shared_ptr<engine::Text> rightAligned(engine::Group& g, double size, double rightX, double centreY) {
+  auto t = newScaledText(&g, "", rightX, centreY, "Helvetica", size);
+  t->setFillColor(engine::Color::rgb255(0, 0, 0));
+  t->setReferencePoint(engine::RefPoint::CenterRight);
+  t->setPosition(rightX, centreY);
+  return t;
+}
+
+engine::GroupPtr create(const engine::SceneParams& params) {
+  const double W = contentW(), H = contentH();
+  auto& d = engine::display();
+  auto group = d.newGroup();
+  group->name = "lvlStats";
+  auto it = params.find("currScreen");
+  const bool fromPlay = it != params.end() && it->second == "playGame";
+
+  auto panel = d.newImage(group.get(), "Sprites/MenuAndBtns/InGameLvlStat.png", 312, 358);
+  panel->name = "panel";
+  panel->setPosition(W / 2, H / 2 - 50);
+  auto play = d.newImage(group.get(), "Sprites/MenuAndBtns/BtnPlay.png", 207, 128);
+  play->name = "play";
+  play->setPosition(W / 2, H * 0.87);
+  play->setVisible(!fromPlay);
+
+  auto name = rightAligned(*group, 25, W / 8 * 7, H / 15 * 1.35);
+  name->name = "level_name";
+  std::vector<std::shared_ptr<engine::Text>> values;
+  for (const Field& f : kFields) {
+    values.push_back(rightAligned(*group, f.size, W / 8 * f.rightX, H / 15 * f.centreY));
+    values.back()->name = f.column;
+  }
+
+  if (db().isOpen()) {
+    const auto rows = db().query(
+        "SELECT level_name, best_time, high_score, avg_time, avg_jumps, total_win, cat_lady, electricity, "
+        "animal_control, splat, num_posters FROM level WHERE level_nbr = ?",
+        {selectedLvl()});
+    for (const auto& row : rows) {
+      name->setText(row.asText("level_name"));
+      name->setPosition(W / 8 * 7, name->y());
+      for (size_t i = 0; i < values.size(); ++i) {
+        const Field& f = kFields[i];
+        values[i]->setText(f.shown(row.asDouble(f.column)));
+        values[i]->setPosition(W / 8 * f.rightX, values[i]->y());
+      }
+    }
+  }
+
+  panel->onTouch = [](engine::TouchEvent& e) {
+    if (e.phase == engine::TouchPhase::Ended) {
+      playSound("button");
+      scenes().hidePopup();
+    }
+    return true;
+  };
+  PressRule rule;
+  rule.restoreOnOther = false;
+  rule.onRelease = [](bool inside) {
+    if (!inside) return;
+    playSound("button");
+    // The scene manager refuses a change while a pop-up is open: close it first.
+    scenes().hidePopup();
+    fileTimer(engine::performWithDelay(100, [](const engine::TimerEvent&) {
+      scenes().gotoScene("changeLevel");
+      particlesCleanUp();
+    }));
+  };
+  attachPress(play, rule);
+  return group;
+}
+}  // namespace
+
+engine::SceneModule lvlStatsModule() { return {create, nullptr}; }
+
+}  // namespace screens
