@@ -1,0 +1,140 @@
+// The lose and the automatic restart, wins with their statistics, pause, and leaving.
+
+#include "PlayFixture.hpp"
+#include "engine/particles/Particles.hpp"
+
+namespace playtest {
+namespace {
+
+using engine::TouchPhase;
+
+class Ends : public PlayFixture {};
+
+TEST_F(Ends, LossRestartsByItself2250msLater) {
+  open();
+  skipIntro();
+  ticks(20);
+  pg().loseStarted = true;
+  pg().loseSequence();
+  EXPECT_TRUE(pg().inputFrozen);
+  ticks(16);  // 533 ms: the stamp shows
+  EXPECT_TRUE(pg().menu->tumbix->isVisible());
+  ticks(51);  // 2233 ms: the restart has not begun
+  EXPECT_FALSE(pg().menu->flash->isVisible());
+  ticks(1);  // 2266 ms
+  EXPECT_TRUE(pg().menu->flash->isVisible());
+  ticks(8);  // the flash is white: the level is set back
+  EXPECT_EQ(pg().score, 10000);
+  EXPECT_FALSE(pg().menu->tumbix->isVisible());
+  EXPECT_DOUBLE_EQ(pg().catSprite().x(), 400);
+  ticks(30);
+  EXPECT_FALSE(pg().loseStarted);
+  EXPECT_FALSE(pg().inputFrozen);
+  EXPECT_FALSE(pg().levelOver);
+  EXPECT_FALSE(pg().physics().isPaused());
+}
+
+TEST_F(Ends, ThreeWinsKeepAveragesBestTimeHighScoreAndPosters) {
+  open();
+  skipIntro();
+  struct Win {
+    int seconds, jumps, score, posters;
+  };
+  const Win wins[] = {{42, 7, 9000, 1}, {30, 2, 8000, 3}, {60, 3, 9500, 0}};
+  for (const auto& w : wins) {
+    pg().elapsedSeconds = w.seconds;
+    pg().jumpCount = w.jumps;
+    pg().score = w.score;
+    pg().postersCollected = w.posters;
+    pg().recordWin();
+    ticks(60);
+    ASSERT_TRUE(pg().winScreen);
+    pg().resetLevel(false);
+    ticks(40);
+  }
+  auto& db = app::db();
+  using C = app::LevelColumn;
+  EXPECT_EQ(db.levelValue(kYardLevel, C::TotalWin), 3);
+  EXPECT_EQ(db.levelValue(kYardLevel, C::AvgTime), 44);
+  EXPECT_NEAR(*db.levelValue(kYardLevel, C::AvgJumps), 4, 1e-9);
+  EXPECT_EQ(db.levelValue(kYardLevel, C::BestTime), 30);
+  EXPECT_EQ(db.levelValue(kYardLevel, C::HighScore), 9500);
+  EXPECT_EQ(db.levelValue(kYardLevel, C::NumPosters), 3);
+  EXPECT_EQ(db.levelValue(kYardLevel + 1, C::Locked), 0);
+}
+
+TEST_F(Ends, WinScreenCountsUpThePostersAndArmsItsButtons) {
+  open();
+  skipIntro();
+  pg().postersCollected = 2;
+  pg().recordWin();
+  ticks(15 + 12);  // 500 ms, then the 400 ms fade
+  ASSERT_TRUE(pg().winScreen);
+  EXPECT_NE(engine::particles().emitter("Win0"), nullptr);
+  EXPECT_FALSE(pg().winScreen->next->onTouch);
+  ticks(34);  // past 1050 ms after the fade: poster 2 shown, buttons armed
+  EXPECT_EQ(pg().winScreen->WinPoster->sequence(), "cat22");
+  EXPECT_NE(engine::particles().emitter("Win2"), nullptr);
+  EXPECT_TRUE(pg().winScreen->next->onTouch);
+  EXPECT_DOUBLE_EQ(pg().winScreen->next->alpha(), 1);
+}
+
+TEST_F(Ends, DoubleTapAndKeysPause) {
+  open();
+  skipIntro();
+  touch(TouchPhase::Began, 250, 300);
+  touch(TouchPhase::Ended, 250, 300);
+  ticks(3);
+  touch(TouchPhase::Began, 252, 303);
+  touch(TouchPhase::Ended, 252, 303);
+  ticks(1);
+  EXPECT_TRUE(pg().menu->paused);
+  EXPECT_TRUE(pg().inputFrozen);
+  ticks(10);
+  EXPECT_DOUBLE_EQ(pg().menu->pauseGroup->alpha(), 1);
+  // The back key toggles on its release: press and release resume once.
+  key("back", engine::KeyPhase::Down);
+  ticks(1);
+  EXPECT_TRUE(pg().menu->paused);
+  key("back", engine::KeyPhase::Up);
+  ticks(10);
+  EXPECT_FALSE(pg().menu->paused);
+  EXPECT_FALSE(pg().inputFrozen);
+  key("menu", engine::KeyPhase::Up);
+  ticks(1);
+  EXPECT_TRUE(pg().menu->paused);
+}
+
+TEST_F(Ends, LeavingLeavesNothingBehind) {
+  open();
+  skipIntro();
+  ticks(10);
+  // A pausable lock and a preview arrow in flight.
+  pg().startAnimLock(5000);
+  auto& in = eng().input();
+  pg().togglePause();
+  ticks(10);
+  auto* exitBtn = pg().menu->exit.get();
+  const auto p = exitBtn->parentToContent({exitBtn->x(), exitBtn->y()});
+  touch(TouchPhase::Began, p.x, p.y);
+  touch(TouchPhase::Ended, p.x, p.y);
+  ticks(1);
+  EXPECT_TRUE(pg().leaving);
+  EXPECT_TRUE(game::pausableTimers().timers().empty());
+  EXPECT_FALSE(app::modules().isLoaded("physics"));
+  EXPECT_FALSE(app::modules().isLoaded("loadLevels"));
+  ticks(30);  // 100 ms, then the fade to the next scene
+  EXPECT_EQ(game::currentPlayGame(), nullptr);
+  EXPECT_EQ(app::scenes().currentSceneName(), "levelSelectTransition");
+  EXPECT_EQ(eng().timers().activeCount(), 0u);
+  EXPECT_EQ(eng().tweens().activeCount(), 0u);
+  EXPECT_EQ(in.focus(0), nullptr);
+  EXPECT_EQ(engine::particles().emitter("Cat"), nullptr);
+  // A second visit starts clean.
+  open();
+  EXPECT_NE(game::currentPlayGame(), nullptr);
+  EXPECT_TRUE(game::pausableTimers().timers().empty());
+}
+
+}  // namespace
+}  // namespace playtest
