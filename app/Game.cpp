@@ -132,10 +132,7 @@ void Game::onSystemEvent(const engine::SystemEvent& e) {
       if (g.isIOS()) startGameNetworkLogin();
       break;
     case engine::SystemEventType::ApplicationExit:
-      if (g.environment == "device") {
-        g.db.close();
-        engine_.requestQuit(0);
-      }
+      if (g.environment == "device") quitGame();
       break;
     default:
       break;

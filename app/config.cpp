@@ -9,13 +9,25 @@ bool AchievementIds::isKnown(const std::string& id) const {
   return false;
 }
 
+namespace {
+const char* const kAmazonPath = "/gp/mas/dl/android?p=";
+const char* const kIosReviewPath = "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=";
+}  // namespace
+
 std::string Config::reviewUrl(bool android) const {
   if (android) {
-    if (amazon) return "http://" + amazonHost + "/gp/mas/dl/android?p=" + storePackage;
+    if (amazon) return "http://" + amazonHost + kAmazonPath + storePackage;
     return googlePlayPrefix + storePackage;
   }
-  return "itms-apps://" + iosStoreHost + "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=" +
-         iosAppId;
+  return "itms-apps://" + iosStoreHost + kIosReviewPath + iosAppId;
+}
+
+std::string Config::reviewWebUrl(bool android) const {
+  if (android) {
+    if (amazon) return "https://" + amazonHost + kAmazonPath + storePackage;
+    return "https://" + googlePlayWebHost + "/store/apps/details?id=" + storePackage;
+  }
+  return "https://" + iosStoreHost + kIosReviewPath + iosAppId;
 }
 
 std::string Config::crossPromoUrl() const { return "http://" + partnerHost + "/xpromo/?game=tumbix&store=nook"; }

@@ -75,8 +75,10 @@ struct Config {
   std::vector<FontEntry> fonts{{"Helvetica", "fonts/LiberationSans-Regular.ttf"},
                                {"Alfredo Heavy", "fonts/LeagueSpartan-Black.otf"}};
 
-  // The store review page for a platform ("Android" or anything else).
+  // The store's review address for a platform ("Android" or anything else), and the web page
+  // of the same review, opened when the device cannot open the store's own address.
   std::string reviewUrl(bool android) const;
+  std::string reviewWebUrl(bool android) const;
   // The partner's cross-promotion page.
   std::string crossPromoUrl() const;
 };

@@ -23,8 +23,9 @@ Globals& globals() { return storage(); }
 
 void resetGlobals() {
   Globals& g = storage();
-  modules().clear();
+  // Scenes first: a scene torn down here may still reach the modules it loaded.
   g.scenes.reset();
+  modules().clear();
   if (g.loading) g.loading->removeSelf();
   if (g.root) g.root->removeSelf();
   g = Globals{};
@@ -32,6 +33,11 @@ void resetGlobals() {
 
 engine::SceneManager& scenes() { return *storage().scenes; }
 ProgressDb& db() { return storage().db; }
+
+void quitGame() {
+  storage().db.close();
+  if (auto* e = engine::Engine::instance()) e->requestQuit(0);
+}
 
 // ---- stashes --------------------------------------------------------------------------------
 

@@ -3,11 +3,14 @@
 // the sound bank, the progress database, the two shared stashes, the achievement set, the
 // game-network flag and the shared "loading" image, with the helpers every module uses.
 
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 
 #include "app/progressDb.hpp"
@@ -81,6 +84,10 @@ void resetGlobals();
 engine::SceneManager& scenes();
 ProgressDb& db();
 
+// Closes the progress database and ends the game (the exit event on a device, the main menu's
+// exit confirmation).
+void quitGame();
+
 // ---- stashes --------------------------------------------------------------------------------
 
 // Starts a plain engine timer and files it in the stash (the global one unless told).
@@ -131,19 +138,24 @@ std::shared_ptr<engine::Text> newScaledText(const std::string& text = "", double
 // on first need, unrequire() destroys it so that the next require() runs that code afresh.
 class ModuleRegistry {
  public:
-  template <class T>
-  T& require(const std::string& name, const std::function<std::shared_ptr<T>()>& make) {
+  // Loads the module with `make` (any callable returning std::shared_ptr<T>, or a pointer to
+  // something derived from T) unless it is already loaded. T needs no default constructor.
+  template <class T, class Make>
+    requires std::is_convertible_v<std::invoke_result_t<Make&>, std::shared_ptr<T>>
+  T& require(const std::string& name, Make&& make) {
     auto it = modules_.find(name);
     if (it == modules_.end() || it->second.type != std::type_index(typeid(T))) {
-      Entry e{std::type_index(typeid(T)), make ? std::shared_ptr<void>(make()) : nullptr};
-      if (!e.object) e.object = std::make_shared<T>();
-      it = modules_.insert_or_assign(name, std::move(e)).first;
+      std::shared_ptr<T> object = make();
+      if (!object) throw std::logic_error("module \"" + name + "\" was not made");
+      it = modules_.insert_or_assign(name, Entry{std::type_index(typeid(T)), std::move(object)}).first;
     }
     return *static_cast<T*>(it->second.object.get());
   }
+  // Loads a module that its default constructor makes.
   template <class T>
+    requires std::default_initializable<T>
   T& require(const std::string& name) {
-    return require<T>(name, nullptr);
+    return require<T>(name, [] { return std::make_shared<T>(); });
   }
   // The loaded module, or null.
   template <class T>

@@ -30,10 +30,8 @@ std::string numberText(double v) {
   return buf;
 }
 
-double roundHalfUp(double v, int places) { return app::round(v, places); }
-
 std::string minutesSeconds(double seconds) {
-  const long total = static_cast<long>(roundHalfUp(seconds));
+  const long total = static_cast<long>(app::round(seconds));
   const long m = total / 60, s = total % 60;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%ld:%02ld", m, s);
@@ -42,7 +40,7 @@ std::string minutesSeconds(double seconds) {
 
 std::string countOrDash(double v) { return v == 0 ? "-" : numberText(v); }
 std::string timeOrDash(double seconds) { return seconds == 0 ? "-" : minutesSeconds(seconds); }
-std::string meanOrDash(double v) { return v == 0 ? "-" : numberText(roundHalfUp(v, 2)); }
+std::string meanOrDash(double v) { return v == 0 ? "-" : numberText(app::round(v, 2)); }
 
 // ---- buttons ------------------------------------------------------------------------------
 
@@ -118,17 +116,12 @@ std::string spriteSequence(const engine::DisplayObject& sprite) {
 // ---- game services ------------------------------------------------------------------------
 
 engine::SceneManager& scenes() { return app::scenes(); }
-engine::Database& db() { return app::db().conn(); }
 int& selectedLvl() { return app::globals().selectedLvl; }
 
 void playSound(const std::string& key, engine::PlayOptions options) { app::playSound(key, std::move(options)); }
 void stopAudio(int channel) { app::stopAudio(channel); }
 void setMasterVolume(double v) { app::setMasterVolume(v); }
 
-void fileTimer(engine::TimerHandle h) { app::fileTimer(h); }
-void fileTween(engine::TweenHandle h) { app::fileTransition(h); }
-void cancelAllTimers() { app::cancelAllTimers(); }
-void cancelAllTransitions() { app::cancelAllTransitions(); }
 
 engine::DisplayObject* loading() { return app::globals().loading.get(); }
 
@@ -145,26 +138,6 @@ bool highDensity() {
   return d.contentScaleX() < 1 || d.contentScaleY() < 1;
 }
 
-const Edition& edition() {
-  static Edition ed;
-  const app::Config& c = app::config();
-  ed.kelpWorks = c.kelpWorks;
-  ed.rateLink = c.rateLink;
-  ed.amazon = c.amazon;
-  ed.websiteUrl = c.websiteUrl;
-  ed.socialUrl = c.socialUrl;
-  ed.microblogUrl = c.microblogUrl;
-  ed.partnerHost = c.partnerHost;
-  ed.storePackage = c.storePackage;
-  ed.iosAppId = c.iosAppId;
-  ed.amazonHost = c.amazonHost;
-  ed.iosStoreHost = c.iosStoreHost;
-  ed.googlePlayWebHost = c.googlePlayWebHost;
-  ed.teamMember1 = c.teamMember1;
-  ed.teamMember2 = c.teamMember2;
-  return ed;
-}
-
 bool showAlert(const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                std::function<void(std::optional<int>)> onAnswer) {
   auto* alerts = app::globals().alerts;
@@ -174,8 +147,8 @@ bool showAlert(const std::string& title, const std::string& text, const std::vec
   }
   return alerts->showAlert(title, text, buttons, [onAnswer = std::move(onAnswer)](int index) {
     if (!onAnswer) return;
-    if (index <= 0) onAnswer(std::nullopt);
-    else onAnswer(index - 1);
+    if (index >= 1) onAnswer(index - 1);
+    else onAnswer(std::nullopt);
   });
 }
 bool alertOpen() {
@@ -201,10 +174,7 @@ std::string youreAwesomeId() { return app::config().achievementIds.youreAwesome;
 
 void particlesCleanUp() { engine::Particles::get().cleanUp(); }
 
-void quitGame() {
-  app::db().close();
-  engine::Engine::get().requestQuit(0);
-}
+void quitGame() { app::quitGame(); }
 
 void consoleLine(const std::string& line) { app::console(line); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What every front-end screen shares: the layout size, number and time texts, the button press
-// rule, and the few game services the screens reach (sounds, the stashes, the progress
-// database, the shared loading image, alerts, addresses, the game network).
+// rule, and the few game services the screens reach (sounds, the stashes, the shared loading
+// image, alerts, addresses, the game network); progress goes through app::db().
 
 #include <functional>
 #include <memory>
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/globals.hpp"
 #include "engine/Engine.hpp"
 #include "engine/audio/Audio.hpp"
-#include "engine/db/Database.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/scene/SceneManager.hpp"
 
@@ -28,8 +28,6 @@ double contentH();
 // A number in its shortest form: a whole number without a fraction, anything else with up to
 // 14 significant digits.
 std::string numberText(double v);
-// Rounds half up to `places` decimals.
-double roundHalfUp(double v, int places = 0);
 // Seconds as m:ss (rounded half up to whole seconds first): 5 -> 0:05, 59.7 -> 1:00.
 std::string minutesSeconds(double seconds);
 // The statistics texts: "-" for 0, else the number / the time / the mean rounded to 2 places.
@@ -84,18 +82,18 @@ std::string spriteSequence(const engine::DisplayObject& sprite);
 // ---- game services ------------------------------------------------------------------------
 
 engine::SceneManager& scenes();
-engine::Database& db();
 int& selectedLvl();
 
 void playSound(const std::string& key, engine::PlayOptions options = {});
 void stopAudio(int channel = 0);
 void setMasterVolume(double v);
 
-// The global stashes: filing replaces the handle held; cancelling stops only the one held.
-void fileTimer(engine::TimerHandle h);
-void fileTween(engine::TweenHandle h);
-void cancelAllTimers();
-void cancelAllTransitions();
+// The shared stashes: the game's own timer and tween starters file what they start (filing
+// replaces the handle held; cancelling stops only the one held).
+using app::cancelAllTimers;
+using app::cancelAllTransitions;
+using app::newTimer;
+using app::newTransition;
 
 // The shared "Loading" image above every scene (may be absent in a bare test set-up).
 engine::DisplayObject* loading();
@@ -107,19 +105,11 @@ std::shared_ptr<engine::Text> newScaledText(engine::Group* parent, const std::st
 bool isAndroid();
 bool highDensity();
 
-// Edition flags and addresses.
-struct Edition {
-  bool kelpWorks = false;
-  bool rateLink = true;
-  bool amazon = true;
-  std::string websiteUrl, socialUrl, microblogUrl, partnerHost;
-  std::string storePackage, iosAppId, amazonHost, iosStoreHost, googlePlayWebHost;
-  std::string teamMember1, teamMember2;
-};
-const Edition& edition();
 
-// A native alert; the answer is the button index (0-based) or nullopt when it was closed
-// without a button. An alert is never opened over another: false when one is already open.
+// A native alert. The engine numbers its answers from 1 (0: closed without a button, by the back
+// key); this wrapper hands the screens the 0-based index of the button touched, so that
+// buttons[*answer] is the one chosen, or nullopt when it was closed without a button. An alert
+// is never opened over another: false (and no answer ever) when one is already open.
 bool showAlert(const std::string& title, const std::string& text, const std::vector<std::string>& buttons,
                std::function<void(std::optional<int>)> onAnswer);
 bool alertOpen();

@@ -1,5 +1,6 @@
 #include "screens/globalStats.hpp"
 
+#include "app/config.hpp"
 #include "app/globals.hpp"
 #include "screens/common.hpp"
 
@@ -10,14 +11,19 @@ bool resetProgress() { return app::db().resetProgress(); }
 namespace {
 
 struct Total {
-  const char* column;
+  const char* name;  // the total's name on the page
+  app::LevelColumn column;
   double rightX;   // eighths of the width
   double centreY;  // fifteenths of the height
   const char* suffix;
 };
 const Total kTotals[] = {
-    {"total_score", 7, 3.8, ""},      {"posters", 7, 5, "/108"},  {"animal_control", 3.8, 9.1, ""},
-    {"cat_lady", 3.8, 10.7, ""},      {"electricity", 7, 9.1, ""}, {"splat", 7, 10.7, ""},
+    {"total_score", app::LevelColumn::HighScore, 7, 3.8, ""},
+    {"posters", app::LevelColumn::NumPosters, 7, 5, "/108"},
+    {"animal_control", app::LevelColumn::AnimalControl, 3.8, 9.1, ""},
+    {"cat_lady", app::LevelColumn::CatLady, 3.8, 10.7, ""},
+    {"electricity", app::LevelColumn::Electricity, 7, 9.1, ""},
+    {"splat", app::LevelColumn::Splat, 7, 10.7, ""},
 };
 
 std::shared_ptr<engine::Text> blackText(engine::Group& g, const std::string& s, double x, double y, double size) {
@@ -50,7 +56,7 @@ engine::GroupPtr create(const engine::SceneParams&) {
   std::vector<std::shared_ptr<engine::Text>> totals;
   for (const Total& t : kTotals) {
     auto text = blackText(*statsPage, "", W / 8 * t.rightX, H / 15 * t.centreY, 25);
-    text->name = t.column;
+    text->name = t.name;
     text->setReferencePoint(engine::RefPoint::CenterRight);
     text->setPosition(W / 8 * t.rightX, H / 15 * t.centreY);
     totals.push_back(text);
@@ -65,22 +71,20 @@ engine::GroupPtr create(const engine::SceneParams&) {
   auto header = d.newImage(creditsPage.get(), "Sprites/MenuAndBtns/WebHeader.png", 306, 72);
   header->setPosition(W / 2, H / 15 * 3);
   header->setScale(0.9);
-  const Edition& ed = edition();
-  blackText(*creditsPage, ed.websiteUrl, W / 2, H / 15 * 7.6, 14);
+  const app::Config& cfg = app::config();
+  blackText(*creditsPage, cfg.websiteUrl, W / 2, H / 15 * 7.6, 14);
   blackText(*creditsPage, "Vorlask Studios is:", W / 2, H / 15 * 8.6, 14);
-  blackText(*creditsPage, ed.teamMember1, W / 2, H / 15 * 9.4, 14);
-  blackText(*creditsPage, ed.teamMember2, W / 2, H / 15 * 9.8, 14);
+  blackText(*creditsPage, cfg.teamMember1, W / 2, H / 15 * 9.4, 14);
+  blackText(*creditsPage, cfg.teamMember2, W / 2, H / 15 * 9.8, 14);
 
-  if (db().isOpen()) {
-    const auto rows = db().query(
-        "SELECT sum(high_score) AS total_score, sum(num_posters) AS posters, sum(cat_lady) AS cat_lady, "
-        "sum(electricity) AS electricity, sum(animal_control) AS animal_control, sum(splat) AS splat FROM level");
-    for (const auto& row : rows) {
-      for (size_t i = 0; i < totals.size(); ++i) {
-        const Total& t = kTotals[i];
-        totals[i]->setText(numberText(row.asDouble(t.column)) + t.suffix);
-        totals[i]->setPosition(W / 8 * t.rightX, H / 15 * t.centreY);
-      }
+  app::ProgressDb& progress = app::db();
+  if (progress.isOpen()) {
+    for (size_t i = 0; i < totals.size(); ++i) {
+      const Total& t = kTotals[i];
+      const auto sum = progress.sumLevels(t.column);
+      if (!sum) continue;
+      totals[i]->setText(numberText(*sum) + t.suffix);
+      totals[i]->setPosition(W / 8 * t.rightX, H / 15 * t.centreY);
     }
   }
 

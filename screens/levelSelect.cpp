@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/globals.hpp"
 #include "screens/common.hpp"
 
 namespace screens {
@@ -123,7 +124,7 @@ void startFlock(const std::shared_ptr<Visit>& v) {
         p.x = a - X;
         p.y = -h;
         p.onComplete = [](engine::DisplayObject& o) { o.removeSelf(); };
-        fileTween(engine::transitionTo(bird, p));
+        newTransition(bird, p);
       },
       n);
 }
@@ -133,15 +134,12 @@ void leaveFor(const std::shared_ptr<Visit>& v, const std::string& scene) {
   for (auto& w : v->levelButtons)
     if (auto b = w.lock()) b->onTouch = nullptr;
   stopListening(*v);
-  fileTimer(engine::performWithDelay(100, [scene](const engine::TimerEvent&) { scenes().gotoScene(scene); }));
+  newTimer(100, [scene](const engine::TimerEvent&) { scenes().gotoScene(scene); });
 }
 
 bool level36Won() {
-  if (!db().isOpen()) return false;
-  bool won = false;
-  for (const auto& row : db().query("SELECT total_win FROM level WHERE level_nbr = ?", {36}))
-    won = row.asDouble("total_win") > 0;
-  return won;
+  app::ProgressDb& progress = app::db();
+  return progress.isOpen() && progress.levelValue(36, app::LevelColumn::TotalWin).value_or(0) > 0;
 }
 
 bool onSwipe(const std::shared_ptr<Visit>& v, engine::Group* layer, engine::TouchEvent& e) {
@@ -180,7 +178,7 @@ bool onSwipe(const std::shared_ptr<Visit>& v, engine::Group* layer, engine::Touc
     p.time = 1100;
     p.x = pageX(out.page, i);
     p.easing = engine::easing::outExpo;
-    fileTween(engine::transitionTo(g, p));
+    newTransition(g, p);
   }
   if (!v->leaving) startFlock(v);
   return false;
@@ -237,13 +235,14 @@ void makeButton(const std::shared_ptr<Visit>& v, engine::Group& layer, int n, do
   std::string label = "level" + std::to_string(i + 1);
   bool playable = true;
   std::optional<std::string> badge;
-  if (db().isOpen()) {
-    for (const auto& r : db().query("SELECT locked, num_posters FROM level WHERE level_nbr = ?", {n})) {
-      if (r.asInt("locked") == 1) {
+  app::ProgressDb& progress = app::db();
+  if (progress.isOpen()) {
+    if (const auto r = progress.levelRow(n, {app::LevelColumn::Locked, app::LevelColumn::NumPosters})) {
+      if (r->asInt("locked") == 1) {
         label = "locked";
         playable = false;
       }
-      const engine::Value& posters = r.get("num_posters");
+      const engine::Value& posters = r->get("num_posters");
       const double p = posters.asDouble(-1);
       if (posters.isNumber() && (p == 0 || p == 1 || p == 2 || p == 3))
         badge = "cat" + std::to_string(catTypeOf(n)) + std::to_string(static_cast<int>(p));
@@ -392,11 +391,11 @@ engine::GroupPtr create(const engine::SceneParams&) {
     if (!vv) return false;
     if (e.phase == engine::KeyPhase::Up && !vv->leaving) {
       vv->leaving = true;
-      fileTimer(engine::performWithDelay(10, [weak](const engine::TimerEvent&) {
+      newTimer(10, [weak](const engine::TimerEvent&) {
         if (auto v2 = weak.lock()) stopListening(*v2);
         if (scenes().isPopupOpen()) scenes().hidePopup();
         scenes().gotoScene("mainMenu");
-      }));
+      });
     }
     return true;
   });

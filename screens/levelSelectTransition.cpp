@@ -28,7 +28,7 @@ engine::GroupPtr create(const engine::SceneParams&) {
   group->name = "levelSelectTransition";
   addStageCard(*group, selectedLvl());
   // The play scene has already stopped the audio; the card leaves it alone.
-  fileTimer(engine::performWithDelay(1500, [](const engine::TimerEvent&) { scenes().gotoScene("levelSelect"); }));
+  newTimer(1500, [](const engine::TimerEvent&) { scenes().gotoScene("levelSelect"); });
   return group;
 }
 }  // namespace

@@ -1,13 +1,16 @@
 #include "screens/lvlStats.hpp"
 
+#include "app/globals.hpp"
 #include "screens/common.hpp"
 
 namespace screens {
 
 namespace {
 
+using app::LevelColumn;
+
 struct Field {
-  const char* column;
+  LevelColumn column;
   double size;
   double rightX;   // in eighths of the width
   double centreY;  // in fifteenths of the height
@@ -18,12 +21,17 @@ std::string plainCount(double v) { return numberText(v); }
 
 // In the order they are made; the panel image carries the labels.
 const Field kFields[] = {
-    {"high_score", 20, 7, 2.45, countOrDash},      {"best_time", 20, 7, 3.3, timeOrDash},
-    {"total_win", 20, 7, 4.15, plainCount},        {"avg_time", 20, 7, 5, timeOrDash},
-    {"avg_jumps", 20, 7, 5.85, meanOrDash},        {"animal_control", 25, 3.8, 8.55, countOrDash},
-    {"cat_lady", 25, 3.8, 10.1, countOrDash},      {"electricity", 25, 7, 8.55, countOrDash},
-    {"splat", 25, 7, 10.1, countOrDash},
+    {LevelColumn::HighScore, 20, 7, 2.45, countOrDash},     {LevelColumn::BestTime, 20, 7, 3.3, timeOrDash},
+    {LevelColumn::TotalWin, 20, 7, 4.15, plainCount},       {LevelColumn::AvgTime, 20, 7, 5, timeOrDash},
+    {LevelColumn::AvgJumps, 20, 7, 5.85, meanOrDash},       {LevelColumn::AnimalControl, 25, 3.8, 8.55, countOrDash},
+    {LevelColumn::CatLady, 25, 3.8, 10.1, countOrDash},     {LevelColumn::Electricity, 25, 7, 8.55, countOrDash},
+    {LevelColumn::Splat, 25, 7, 10.1, countOrDash},
 };
+// What the pop-up reads of the level's row (the poster count is read and not shown).
+const LevelColumn kRead[] = {LevelColumn::LevelName, LevelColumn::BestTime,    LevelColumn::HighScore,
+                             LevelColumn::AvgTime,   LevelColumn::AvgJumps,    LevelColumn::TotalWin,
+                             LevelColumn::CatLady,   LevelColumn::Electricity, LevelColumn::AnimalControl,
+                             LevelColumn::Splat,     LevelColumn::NumPosters};
 
 std::shared_ptr<engine::Text> rightAligned(engine::Group& g, double size, double rightX, double centreY) {
   auto t = newScaledText(&g, "", rightX, centreY, "Helvetica", size);
@@ -54,20 +62,17 @@ engine::GroupPtr create(const engine::SceneParams& params) {
   std::vector<std::shared_ptr<engine::Text>> values;
   for (const Field& f : kFields) {
     values.push_back(rightAligned(*group, f.size, W / 8 * f.rightX, H / 15 * f.centreY));
-    values.back()->name = f.column;
+    values.back()->name = std::string(app::columnName(f.column));
   }
 
-  if (db().isOpen()) {
-    const auto rows = db().query(
-        "SELECT level_name, best_time, high_score, avg_time, avg_jumps, total_win, cat_lady, electricity, "
-        "animal_control, splat, num_posters FROM level WHERE level_nbr = ?",
-        {selectedLvl()});
-    for (const auto& row : rows) {
-      name->setText(row.asText("level_name"));
+  app::ProgressDb& progress = app::db();
+  if (progress.isOpen()) {
+    if (const auto row = progress.levelRow(selectedLvl(), kRead)) {
+      name->setText(row->asText(std::string(app::columnName(LevelColumn::LevelName))));
       name->setPosition(W / 8 * 7, name->y());
       for (size_t i = 0; i < values.size(); ++i) {
         const Field& f = kFields[i];
-        values[i]->setText(f.shown(row.asDouble(f.column)));
+        values[i]->setText(f.shown(row->asDouble(std::string(app::columnName(f.column)))));
         values[i]->setPosition(W / 8 * f.rightX, values[i]->y());
       }
     }
@@ -87,10 +92,10 @@ engine::GroupPtr create(const engine::SceneParams& params) {
     playSound("button");
     // The scene manager refuses a change while a pop-up is open: close it first.
     scenes().hidePopup();
-    fileTimer(engine::performWithDelay(100, [](const engine::TimerEvent&) {
+    newTimer(100, [](const engine::TimerEvent&) {
       scenes().gotoScene("changeLevel");
       particlesCleanUp();
-    }));
+    });
   };
   attachPress(play, rule);
   return group;

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <optional>
 
+#include "app/config.hpp"
+#include "app/globals.hpp"
+#include "app/sounds.hpp"
 #include "screens/common.hpp"
 
 namespace screens {
@@ -58,7 +61,7 @@ void makeNote(const std::shared_ptr<Visit>& v) {
   p.x = sound->x() + static_cast<double>(rnd.range(-25, 25));
   p.y = sound->y() - 170;
   p.onComplete = [](engine::DisplayObject& o) { o.removeSelf(); };
-  fileTween(engine::transitionTo(note, p));
+  newTransition(note, p);
 }
 
 void makeBird(const std::shared_ptr<Visit>& v) {
@@ -88,7 +91,7 @@ void makeBird(const std::shared_ptr<Visit>& v) {
   p.x = bird->x() + direction * d;
   p.y = bird->y() - r;
   p.onComplete = [](engine::DisplayObject& o) { o.removeSelf(); };
-  fileTween(engine::transitionTo(bird, p));
+  newTransition(bird, p);
 }
 
 void onFrame(const std::shared_ptr<Visit>& v) {
@@ -121,18 +124,15 @@ void stopListening(Visit& v) {
   eng.input().removeKeyListener(v.key);
 }
 
+// The setting and the master volume change together; switching off, the button sound plays
+// after the volume has gone to 0.
 void toggleSound(Visit& v) {
-  if (v.soundOn.value_or(false)) {
-    if (db().isOpen()) db().exec("UPDATE system SET volume = ?", {0});
-    setMasterVolume(0);
-    playSound("button");
-    v.soundOn = false;
-  } else {
-    if (db().isOpen()) db().exec("UPDATE system SET volume = ?", {1});
-    setMasterVolume(0.6);
-    playSound("button");
-    v.soundOn = true;
-  }
+  const bool on = !v.soundOn.value_or(false);
+  app::ProgressDb& progress = app::db();
+  if (progress.isOpen()) progress.setVolume(on);
+  setMasterVolume(app::masterVolumeFor(on));
+  playSound("button");
+  v.soundOn = on;
 }
 
 std::shared_ptr<engine::Image> image(engine::Group* g, const char* name, const std::string& path, double w, double h,
@@ -178,21 +178,21 @@ engine::GroupPtr create(const engine::SceneParams&) {
 
   auto play = image(front.get(), "play", "Sprites/MenuAndBtns/BtnMainPlay.png", 196, 134, W / 2,
                     std::floor(H * 0.57));
-  const Edition& ed = edition();
+  const app::Config& cfg = app::config();
   struct Link {
     std::shared_ptr<engine::Image> button;
     std::string url;
   };
   std::vector<Link> links;
   links.push_back({image(front.get(), "website", "Sprites/MenuAndBtns/BtnMainWebsite.png", 98, 28, W - 79, H - 62),
-                   ed.websiteUrl});
+                   cfg.websiteUrl});
   links.push_back({image(front.get(), "social", "Sprites/MenuAndBtns/BtnMainFacebook.png", 48, 43, W - 50, H - 97),
-                   ed.socialUrl});
+                   cfg.socialUrl});
   links.push_back({image(front.get(), "microblog", "Sprites/MenuAndBtns/BtnMainTwitter.png", 48, 43, W - 95, H - 103),
-                   ed.microblogUrl});
-  if (ed.kelpWorks)
+                   cfg.microblogUrl});
+  if (cfg.kelpWorks)
     links.push_back({image(front.get(), "moreGames", "Sprites/MenuAndBtns/BtnMoreGames.png", 75, 59, 75, H - 50),
-                     "http://" + ed.partnerHost + "/xpromo/?game=tumbix&store=nook"});
+                     cfg.crossPromoUrl()});
   std::shared_ptr<engine::Image> exitButton, leaderboard, achievementsButton;
   if (isAndroid())
     exitButton = image(front.get(), "exit", "Sprites/MenuAndBtns/BtnMainExit.png", 29, 30,
@@ -267,8 +267,8 @@ engine::GroupPtr create(const engine::SceneParams&) {
                 if (auto* l = loading()) l->setVisible(true);
                 stopListening(*vv);
                 if (auto p = playWeak.lock()) p->onTouch = nullptr;
-                fileTimer(engine::performWithDelay(
-                    100, [](const engine::TimerEvent&) { scenes().gotoScene("levelSelect"); }));
+                newTimer(
+                    100, [](const engine::TimerEvent&) { scenes().gotoScene("levelSelect"); });
               }));
 
   for (auto& link : links) {
@@ -291,8 +291,9 @@ engine::GroupPtr create(const engine::SceneParams&) {
   attachPress(help, popupRule("helpPop"));
   attachPress(info, popupRule("globalStats"));
 
-  for (const auto& row : db().query("SELECT volume FROM system")) {
-    v->soundOn = row.asInt("volume") == 1;
+  // Unset when the system table has no row.
+  if (const auto volume = app::db().volume()) {
+    v->soundOn = *volume == 1;
     consoleLine(*v->soundOn ? "Sound ON" : "Sound Off");
   }
 
@@ -315,10 +316,10 @@ engine::GroupPtr create(const engine::SceneParams&) {
 void clean() {
   auto& st = moduleState();
   SheetPtr birds = st.birdsSheet, fan = st.fanSheet;
-  fileTimer(engine::performWithDelay(0, [birds, fan](const engine::TimerEvent&) {
+  newTimer(0, [birds, fan](const engine::TimerEvent&) {
     if (birds) birds->release();
     if (fan) fan->release();
-  }));
+  });
 }
 }  // namespace
 

@@ -25,7 +25,7 @@ engine::GroupPtr create(const engine::SceneParams&) {
     // Each touch replaces the change the touch before it asked for: quick taps give one change.
     cancelAllTimers();
     cancelAllTransitions();
-    fileTimer(engine::performWithDelay(100, [](const engine::TimerEvent&) { scenes().gotoScene("mainMenu"); }));
+    newTimer(100, [](const engine::TimerEvent&) { scenes().gotoScene("mainMenu"); });
     return true;
   };
   return group;

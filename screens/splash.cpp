@@ -16,7 +16,7 @@ engine::GroupPtr create(const engine::SceneParams&) {
   logo->name = "KW_logo";
   logo->setScale(0.6);
   logo->setPosition(contentW() / 2, contentH() / 2);
-  fileTimer(engine::performWithDelay(4000, [](const engine::TimerEvent&) { scenes().gotoScene("mainMenu"); }));
+  newTimer(4000, [](const engine::TimerEvent&) { scenes().gotoScene("mainMenu"); });
   return group;
 }
 }  // namespace

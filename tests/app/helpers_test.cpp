@@ -134,6 +134,34 @@ struct CountingModule {
 };
 }  // namespace
 
+namespace {
+// A module that can only be made from what its loader hands it.
+struct KitLikeModule {
+  explicit KitLikeModule(int seed) : seed(seed) { ++loads; }
+  static inline int loads = 0;
+  int seed;
+};
+}  // namespace
+
+TEST(Modules, AModuleWithoutADefaultConstructorIsMadeByItsFactory) {
+  app::modules().clear();
+  KitLikeModule::loads = 0;
+  auto make = [] { return std::make_shared<KitLikeModule>(7); };
+  EXPECT_EQ(app::modules().require<KitLikeModule>("loadLevels", make).seed, 7);
+  // Loaded once: a second require finds it and does not call the factory.
+  EXPECT_EQ(app::modules().require<KitLikeModule>("loadLevels", [] { return std::make_shared<KitLikeModule>(9); }).seed,
+            7);
+  EXPECT_EQ(KitLikeModule::loads, 1);
+  app::unrequire("loadLevels");
+  EXPECT_EQ(app::modules().require<KitLikeModule>("loadLevels", [] { return std::make_shared<KitLikeModule>(9); }).seed,
+            9);
+  // A factory that makes nothing is a fault of the caller, not a null module.
+  EXPECT_THROW(app::modules().require<KitLikeModule>("other", [] { return std::shared_ptr<KitLikeModule>(); }),
+               std::logic_error);
+  EXPECT_FALSE(app::modules().isLoaded("other"));
+  app::modules().clear();
+}
+
 TEST(Modules, UnrequireMakesTheNextLoadRunAfresh) {
   app::modules().clear();
   CountingModule::loads = CountingModule::unloads = 0;

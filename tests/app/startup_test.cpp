@@ -158,3 +158,39 @@ TEST_F(GameFixture, UnusableDocumentsFolderStopsTheGameWithOneLine) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(err, "tumbix: cannot use the documents folder " + documents + "\n");
 }
+
+namespace {
+// A library module the menu loads; its scene checks at its end that the module is still there.
+struct MenuLibrary {
+  int uses = 0;
+};
+struct ShutdownProbe {
+  static inline bool ended = false, moduleAtEnd = false;
+};
+}  // namespace
+
+TEST_F(GameFixture, ShutdownEndsTheScenesBeforeTheirModules) {
+  ShutdownProbe::ended = ShutdownProbe::moduleAtEnd = false;
+  GameRun run;
+  run.registerScenes = [](engine::SceneManager& sm) {
+    engine::SceneModule m;
+    m.create = [](const engine::SceneParams&) {
+      app::modules().require<MenuLibrary>("menuLibrary").uses++;
+      engine::Scope::current()->onEnd([] {
+        ShutdownProbe::ended = true;
+        ShutdownProbe::moduleAtEnd = app::modules().loaded<MenuLibrary>("menuLibrary") != nullptr;
+      });
+      auto g = engine::display().newGroup();
+      g->name = "mainMenu";
+      return g;
+    };
+    sm.registerModule("mainMenu", m);
+  };
+  ASSERT_EQ(start(run), 0);
+  ticks(3);
+  ASSERT_FALSE(ShutdownProbe::ended);
+  stop();
+  EXPECT_TRUE(ShutdownProbe::ended);
+  EXPECT_TRUE(ShutdownProbe::moduleAtEnd);
+  EXPECT_FALSE(app::modules().isLoaded("menuLibrary"));  // and the modules went after them
+}

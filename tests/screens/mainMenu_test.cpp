@@ -130,6 +130,13 @@ TEST(MainMenu, AndroidBackKeyAsksOnceAndYesQuits) {
   g.ticks(1);
   EXPECT_FALSE(g.alerts().isAlertOpen());
   EXPECT_FALSE(g.eng().quitRequested());
+  // Closed without a button (the engine's answer 0) is no "YES" either.
+  g.tap("exit");
+  ASSERT_TRUE(g.alerts().isAlertOpen());
+  g.alerts().answerAlert(0);
+  g.ticks(1);
+  EXPECT_FALSE(g.eng().quitRequested());
+  EXPECT_TRUE(app::db().isOpen());
 
   g.tap("exit");
   ASSERT_TRUE(g.alerts().isAlertOpen());

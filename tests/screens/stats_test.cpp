@@ -73,13 +73,16 @@ TEST(GlobalStats, ResetClearsProgressButKeepsNamesAndSound) {
   EXPECT_FALSE(g.alerts().isAlertOpen());
   ASSERT_NE(g.find("GlblStats"), nullptr);  // the page did not turn
 
-  g.touch(r.x, r.y);
-  ASSERT_TRUE(g.alerts().isAlertOpen());
-  EXPECT_EQ(g.alerts().message(), "Are you sure you want to reset the game?  This will clear all progress");
-  g.alerts().answerAlert(2);  // "NO"
-  g.ticks(1);
-  EXPECT_EQ(g.levelValue(5, "total_win"), 2);
-  EXPECT_TRUE(g.scenes().isPopupOpen());
+  for (int no : {2, 0}) {  // "NO", and closed without a button
+    SCOPED_TRACE(no);
+    g.touch(r.x, r.y);
+    ASSERT_TRUE(g.alerts().isAlertOpen());
+    EXPECT_EQ(g.alerts().message(), "Are you sure you want to reset the game?  This will clear all progress");
+    g.alerts().answerAlert(no);
+    g.ticks(1);
+    EXPECT_EQ(g.levelValue(5, "total_win"), 2);
+    EXPECT_TRUE(g.scenes().isPopupOpen());
+  }
 
   g.touch(r.x, r.y);
   ASSERT_TRUE(g.alerts().isAlertOpen());

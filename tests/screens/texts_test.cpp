@@ -1,7 +1,6 @@
-// The texts the statistics show, the swipe table of level selection and the review addresses.
+// The texts the statistics show and the swipe table of level selection.
 #include <gtest/gtest.h>
 
-#include "screens/changeLevel.hpp"
 #include "screens/common.hpp"
 #include "screens/levelSelect.hpp"
 
@@ -59,23 +58,4 @@ TEST(LevelSelectPages, SwipeTable) {
     EXPECT_EQ(out.page, c.page);
     EXPECT_EQ(out.leaveTo, c.leave);
   }
-}
-
-TEST(ReviewAddress, ByPlatformAndStore) {
-  Edition ed;
-  ed.storePackage = "com.example.game";
-  ed.iosAppId = "123";
-  ed.amazonHost = "www.amazon.com";
-  ed.googlePlayWebHost = "play.google.com";
-  ed.iosStoreHost = "itunes.apple.com";
-  ed.amazon = false;
-  auto play = reviewAddress(true, ed);
-  EXPECT_EQ(play.store, "market://details?id=com.example.game");
-  EXPECT_EQ(play.web, "https://play.google.com/store/apps/details?id=com.example.game");
-  ed.amazon = true;
-  EXPECT_EQ(reviewAddress(true, ed).store, "http://www.amazon.com/gp/mas/dl/android?p=com.example.game");
-  auto ios = reviewAddress(false, ed);
-  EXPECT_EQ(ios.store,
-            "itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=123");
-  EXPECT_EQ(ios.web.substr(0, 26), "https://itunes.apple.com/W");
 }

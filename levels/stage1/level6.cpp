@@ -1,0 +1,108 @@
+// Level 6 (1600 x 1200, the suburb). Gutters and roofs: the steep gutter right of the start slides the cat down to the ledge below it; a dish beside the street throws it on into the bush.
+
+#include "levels/Kit.hpp"
+
+namespace levels {
+namespace {
+
+constexpr Placement kFg[] = {
+    {ObjType::Tree2, 1480.5, 984.5},
+    {ObjType::Bush5, 1292, 1084.5},
+    {ObjType::CatCoin, 500, 600},
+    {ObjType::CatCoin, 860, 960},
+    {ObjType::CatCoin, 1150, 820},
+    {ObjType::Fence, 700, 1097},
+    {ObjType::Bush1, 420, 1105.5},
+    {ObjType::Bush3, 1000, 1094.5},
+};
+
+constexpr Placement kMg[] = {
+    {ObjType::Ground, -1, 1251},
+    {ObjType::Ground, 596, 1251},
+    {ObjType::Ground, 1190, 1251},
+    {ObjType::Ground, 1781, 1251},
+    Placement{ObjType::GutterLg, 526.5, 619}.rot(-55),
+    Placement{ObjType::GutterLg, 266, 420}.rot(-90),
+    Placement{ObjType::GutterLg, 774, 430}.rot(-90),
+    Placement{ObjType::GutterLg, 826, 430}.rot(-90),
+    Placement{ObjType::GutterLg, 1334, 420}.rot(-90),
+    Placement{ObjType::GutterMed, 150, 340}.rot(-150),
+    Placement{ObjType::GutterMed, 230, 336}.rot(-15),
+    Placement{ObjType::GutterMed, 330, 340}.rot(45),
+    Placement{ObjType::GutterMed, 420, 336}.rot(-95),
+    Placement{ObjType::GutterMed, 640, 340}.rot(30),
+    Placement{ObjType::GutterMed, 700, 336}.rot(-45),
+    Placement{ObjType::GutterMed, 900, 340}.rot(-150),
+    Placement{ObjType::GutterMed, 980, 336}.rot(-15),
+    Placement{ObjType::GutterMed, 1060, 340}.rot(50),
+    Placement{ObjType::GutterMed, 1140, 336}.rot(-95),
+    Placement{ObjType::GutterMed, 1220, 340}.rot(70),
+    Placement{ObjType::GutterMed, 1420, 336}.rot(-45),
+    Placement{ObjType::GutterMed, 1500, 340}.rot(45),
+    Placement{ObjType::GutterMed, 1560, 336}.rot(-95),
+    {ObjType::HouseRoof, 520, 270},
+    {ObjType::HouseRoof, 1080, 270},
+    {ObjType::Ledge, 374, 557.5},
+    {ObjType::Ledge, 470, 780.5},
+    {ObjType::Ledge, 860, 1008.5},
+    {ObjType::Ledge, 876, 707.5},
+    {ObjType::Window, 876, 656},
+    {ObjType::Ledge, 1150, 640.5},
+    {ObjType::Window, 1150, 589},
+    {ObjType::Birds, 852, 694.5},
+    {ObjType::Birds, 868, 694.5},
+    {ObjType::Birds, 884, 694.5},
+    {ObjType::Birds, 900, 694.5},
+    {ObjType::Light, 690, 920},
+    {ObjType::Light, 1250, 600},
+    {ObjType::SatDish, 300, 285},
+    {ObjType::SatDish, 1000, 290},
+    {ObjType::SatDish, 1400, 760},
+    {ObjType::SatDish2, 960, 990},
+    {ObjType::SatDish2, 160, 290},
+    {ObjType::SatDish2, 600, 290},
+    {ObjType::SatDish2, 1250, 290},
+    {ObjType::SatDish2, 1520, 520},
+};
+
+constexpr Decoration kBg[] = {
+    deco("Sprites/BackgroundBushes.png", 450, 953),
+    deco("Sprites/BackgroundBushes.png", 1250, 953),
+    deco("Sprites/House4.png", 520, 728),
+    deco("Sprites/House3.png", 1080, 727.5),
+    deco("Sprites/House1.png", -62, 728.5),
+    deco("Sprites/House1.png", 1636, 728.5),
+    deco("Sprites/Window5.png", 374, 506),
+    deco("Sprites/Window5.png", 470, 729),
+    deco("Sprites/Window5.png", 400, 620),
+    deco("Sprites/Window5.png", 640, 460),
+    deco("Sprites/Window5.png", 1000, 470),
+    deco("Sprites/Window5.png", 1160, 760),
+    deco("Sprites/MissingCatPoster2.png", 80, 1030.5),
+    deco("Sprites/MissingCatPoster2.png", 240, 990.5),
+    deco("Sprites/MissingCatPoster2.png", 560, 1060.5),
+    deco("Sprites/MissingCatPoster2.png", 760, 1030.5),
+    deco("Sprites/MissingCatPoster2.png", 1040, 990.5),
+    deco("Sprites/MissingCatPoster2.png", 1380, 1060.5),
+    deco("Sprites/MissingCatPoster.png", 150, 1000.5),
+    deco("Sprites/MissingCatPoster.png", 420, 1070.5),
+    deco("Sprites/MissingCatPoster.png", 650, 950.5),
+    deco("Sprites/MissingCatPoster.png", 1180, 1000.5),
+    deco("Sprites/MissingCatPoster.png", 1540, 1070.5),
+    deco("Sprites/MissingCatPoster3.png", 300, 1088.5),
+    deco("Sprites/MissingCatPoster3.png", 900, 940.5),
+    deco("Sprites/MissingCatPoster3.png", 1200, 1088.5),
+    deco("Sprites/MissingCatPoster3.png", 1450, 940.5),
+    deco("Sprites/Exit.png", 1280, 1015.5),
+};
+
+}  // namespace
+
+LevelRecordPtr level6(LoadLevels& kit) {
+  return kit.build({.catType = 2, .XMax = 1600, .YMax = 1200, .catX = 376, .catY = 520.5,
+                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 6});
+}
+
+}  // namespace levels
+
+TUMBIX_LEVEL(6, levels::level6)
