@@ -41,7 +41,6 @@ PlayGame* currentPlayGame() { return gCurrent.get(); }
 std::optional<PerchSpec> perchSpec(ObjType t) {
   switch (t) {
     case ObjType::Ledge: return PerchSpec{8, 120, true};
-    return PerchSpec{40, 120, true};
     case ObjType::Light: return PerchSpec{52, 120, true};
     case ObjType::SecurityCamera: return PerchSpec{23, 120, true};
     case ObjType::WindowWash: return PerchSpec{-113, 120, true};

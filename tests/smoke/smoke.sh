@@ -6,6 +6,7 @@ set -euo pipefail
 game="$1"
 out="$2"
 mkdir -p "$out"
+rm -f "$out"/*.png
 docs="$(mktemp -d)"
 display=":$(( 90 + RANDOM % 400 ))"
 logs="$out/game.log"
@@ -52,9 +53,10 @@ key() { xdotool key --window "$win" "$1"; }
 sleep 2; alive; shot 1-main-menu
 click 160 283; sleep 2; alive; shot 2-level-select      # play
 click 65 65; sleep 1; alive; shot 3-level-stats          # level 1
-click 160 417; sleep 5; alive; shot 4-level-1            # its play button, then the loading card
-key Escape; sleep 1; alive; shot 5-paused                # the back key pauses the level
-key Escape; sleep 1; alive; shot 6-after-back
+click 160 417; sleep 4; alive; shot 4-level-1-intro      # its play button, the loading card, the intro
+sleep 8; alive; shot 5-level-1                         # the intro camera has come to the cat
+key Escape; sleep 1; alive; shot 6-paused                # the back key pauses the level
+click 285 100; sleep 4; alive; shot 7-back-to-level-select  # the pause overlay's level-select button
 kill "$gamepid"
 wait "$gamepid" 2>/dev/null || true
 gamepid=""
