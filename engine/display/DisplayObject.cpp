@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "engine/Engine.hpp"
 
@@ -236,7 +237,24 @@ Bounds Group::localBounds() const {
 }
 
 void Group::draw(Renderer& r, const Affine& world, double alpha) const {
-  for (const auto& c : children_) {
+  // Children under the topmost one that hides the whole screen (an opaque backdrop) cannot be
+  // seen: drawing starts there. Only children large enough to span the screen are looked at.
+  size_t first = 0;
+  if (alpha >= 1 && children_.size() > 1) {
+    const double stretch = std::max(std::hypot(world.a, world.b), std::hypot(world.c, world.d));
+    const double sw = r.screenWidth(), sh = r.screenHeight();
+    for (size_t i = children_.size(); i-- > 1;) {
+      const DisplayObject& c = *children_[i];
+      if (c.isGroup() || !c.isVisible() || c.alpha() < 1) continue;
+      if (c.width_ * std::abs(c.xScale_) * stretch < sw || c.height_ * std::abs(c.yScale_) * stretch < sh) continue;
+      if (c.hidesScreen(r, world * c.localTransform())) {
+        first = i;
+        break;
+      }
+    }
+  }
+  for (size_t i = first; i < children_.size(); ++i) {
+    const auto& c = children_[i];
     if (!c->isVisible() || c->alpha() <= 0) continue;
     c->draw(r, world * c->localTransform(), alpha * c->alpha());
   }

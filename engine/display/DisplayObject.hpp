@@ -93,6 +93,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // Drawing. `world` maps own coordinates to screen pixels; alpha is the product down the tree.
   virtual void draw(Renderer& r, const Affine& world, double alpha) const;
   virtual bool isGroup() const { return false; }
+  // Whether drawing the object with `world` at full alpha paints every pixel of the screen with
+  // no see-through pixel, so that whatever is drawn before it cannot be seen.
+  virtual bool hidesScreen(Renderer&, const Affine&) const { return false; }
 
   // Per-object handlers.
   TouchHandler onTouch;

@@ -1,6 +1,7 @@
 #include "engine/display/Renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -16,6 +17,31 @@ void Renderer::drawQuad(Texture* tex, const Point c[4], const Color& tint, doubl
   };
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   drawTriangles(tex, v, 4, idx, 6, mode);
+}
+
+void Renderer::drawGradient(const Point c[4], const Color& top, const Color& bottom, double alpha) {
+  const float a0 = float(top.a * alpha), a1 = float(bottom.a * alpha);
+  Vertex v[4] = {
+      {float(c[0].x), float(c[0].y), float(top.r), float(top.g), float(top.b), a0, 0, 0},
+      {float(c[1].x), float(c[1].y), float(top.r), float(top.g), float(top.b), a0, 0, 0},
+      {float(c[2].x), float(c[2].y), float(bottom.r), float(bottom.g), float(bottom.b), a1, 0, 0},
+      {float(c[3].x), float(c[3].y), float(bottom.r), float(bottom.g), float(bottom.b), a1, 0, 0},
+  };
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  drawTriangles(nullptr, v, 4, idx, 6, BlendMode::Normal);
+}
+
+bool Renderer::coversScreen(const Point c[4]) const {
+  // Upright only (mirrored is fine). Covered both as drawn with fractions of pixels and as
+  // placed on whole pixels (by truncation of the corner and of the size).
+  const bool upright = (std::abs(c[0].y - c[1].y) < 1e-6 && std::abs(c[0].x - c[3].x) < 1e-6) ||
+                       (std::abs(c[0].x - c[1].x) < 1e-6 && std::abs(c[0].y - c[3].y) < 1e-6);
+  if (!upright) return false;
+  const double x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
+  const double y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
+  const auto whole = [](double v) { return static_cast<double>(static_cast<long long>(v)); };
+  return x0 <= 0 && y0 <= 0 && x1 >= screenWidth() && y1 >= screenHeight() &&
+         whole(x0) + whole(x1 - x0) >= screenWidth() && whole(y0) + whole(y1 - y0) >= screenHeight();
 }
 
 bool Renderer::onScreen(const Point c[4]) const {

@@ -18,6 +18,8 @@ class Texture {
   virtual ~Texture() = default;
   virtual int pixelWidth() const = 0;
   virtual int pixelHeight() const = 0;
+  // True when no pixel of the image lets anything show through (found when it loads).
+  virtual bool isOpaque() const { return false; }
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
@@ -43,6 +45,8 @@ class Renderer {
   // bottom-left; the source rectangle is in texture fractions.
   virtual void drawQuad(Texture* tex, const Point corners[4], const Color& tint, double alpha, double u0 = 0,
                 double v0 = 0, double u1 = 1, double v1 = 1, BlendMode mode = BlendMode::Normal);
+  // A vertical two-colour gradient over a quad (corners as for drawQuad).
+  virtual void drawGradient(const Point corners[4], const Color& top, const Color& bottom, double alpha);
   // Screen size in pixels, for culling.
   virtual int screenWidth() const = 0;
   virtual int screenHeight() const = 0;
@@ -50,6 +54,8 @@ class Renderer {
   virtual double pixelScale() const = 0;
   // Whether a quad with these screen corners can be seen at all.
   bool onScreen(const Point corners[4]) const;
+  // Whether a quad with these screen corners is upright and covers the whole screen.
+  bool coversScreen(const Point corners[4]) const;
 };
 
 }  // namespace engine

@@ -19,16 +19,30 @@ void corners(const Affine& m, const Bounds& b, Point out[4]) {
 
 Image::Image(std::string path, double w, double h) : path_(std::move(path)) { setSize(w, h); }
 
-void Image::draw(Renderer& r, const Affine& world, double alpha) const {
-  Point c[4];
-  corners(world, localBounds(), c);
-  if (!r.onScreen(c)) return;
+Texture* Image::loadedTexture(Renderer& r) const {
   if (texFrom_ != &r) {
     tex_ = r.texture(path_);
     texFrom_ = &r;
   }
-  if (!tex_) return;
-  r.drawQuad(tex_.get(), c, tint, alpha, 0, 0, 1, 1, blend);
+  return tex_.get();
+}
+
+void Image::draw(Renderer& r, const Affine& world, double alpha) const {
+  Point c[4];
+  corners(world, localBounds(), c);
+  if (!r.onScreen(c)) return;
+  Texture* tex = loadedTexture(r);
+  if (!tex) return;
+  r.drawQuad(tex, c, tint, alpha, 0, 0, 1, 1, blend);
+}
+
+bool Image::hidesScreen(Renderer& r, const Affine& world) const {
+  if (blend != BlendMode::Normal || tint.a < 1 || !isVisible() || alpha() < 1) return false;
+  Point c[4];
+  corners(world, localBounds(), c);
+  if (!r.coversScreen(c)) return false;
+  const Texture* tex = loadedTexture(r);
+  return tex && tex->isOpaque();
 }
 
 void Rect::draw(Renderer& r, const Affine& world, double alpha) const {
@@ -72,15 +86,7 @@ void Rect::draw(Renderer& r, const Affine& world, double alpha) const {
       r.drawTriangles(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()),
                       BlendMode::Normal);
     } else if (gradient_) {
-      const float a0 = float(fill_.a * alpha), a1 = float(bottom_.a * alpha);
-      Vertex v[4] = {
-          {float(c[0].x), float(c[0].y), float(fill_.r), float(fill_.g), float(fill_.b), a0, 0, 0},
-          {float(c[1].x), float(c[1].y), float(fill_.r), float(fill_.g), float(fill_.b), a0, 0, 0},
-          {float(c[2].x), float(c[2].y), float(bottom_.r), float(bottom_.g), float(bottom_.b), a1, 0, 0},
-          {float(c[3].x), float(c[3].y), float(bottom_.r), float(bottom_.g), float(bottom_.b), a1, 0, 0},
-      };
-      static const int idx[6] = {0, 1, 2, 0, 2, 3};
-      r.drawTriangles(nullptr, v, 4, idx, 6, BlendMode::Normal);
+      r.drawGradient(c, fill_, bottom_, alpha);
     } else {
       r.drawQuad(nullptr, c, fill_, alpha);
     }
@@ -97,6 +103,13 @@ void Rect::draw(Renderer& r, const Affine& world, double alpha) const {
       r.drawQuad(nullptr, q, stroke_, alpha);
     }
   }
+}
+
+bool Rect::hidesScreen(Renderer& r, const Affine& world) const {
+  if (!isVisible() || alpha() < 1 || radius_ > 0 || fill_.a < 1 || (gradient_ && bottom_.a < 1)) return false;
+  Point c[4];
+  corners(world, localBounds(), c);
+  return r.coversScreen(c);
 }
 
 void setTextMeasurer(TextMeasurer m) { g_measurer = std::move(m); }

@@ -17,8 +17,10 @@ class Image : public DisplayObject {
   Color tint;  // multiplies the image's colours
   BlendMode blend = BlendMode::Normal;
   void draw(Renderer& r, const Affine& world, double alpha) const override;
+  bool hidesScreen(Renderer& r, const Affine& world) const override;
 
  private:
+  Texture* loadedTexture(Renderer& r) const;
   std::string path_;
   mutable TexturePtr tex_;
   mutable const Renderer* texFrom_ = nullptr;
@@ -36,6 +38,7 @@ class Rect : public DisplayObject {
   double cornerRadius() const { return radius_; }
   void setStroke(double width, Color c) { strokeWidth_ = width; stroke_ = c; }
   void draw(Renderer& r, const Affine& world, double alpha) const override;
+  bool hidesScreen(Renderer& r, const Affine& world) const override;
 
  private:
   Color fill_{1, 1, 1, 1}, bottom_{1, 1, 1, 1}, stroke_{0, 0, 0, 1};

@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -12,6 +14,7 @@
 namespace engine {
 
 class Display;
+class AlphaMap;
 
 // Font names the game uses, mapped to files under the resources folder.
 void setFontFile(const std::string& name, const std::string& relativePath);
@@ -43,15 +46,49 @@ class SdlRenderer : public Renderer {
   void drawTriangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni, BlendMode mode) override;
   void drawQuad(Texture* tex, const Point corners[4], const Color& tint, double alpha, double u0, double v0, double u1,
                 double v1, BlendMode mode) override;
+  void drawGradient(const Point corners[4], const Color& top, const Color& bottom, double alpha) override;
   int screenWidth() const override;
   int screenHeight() const override;
   double pixelScale() const override;
 
   SDL_Renderer* sdl() const { return r_; }
   // Drops every cached image (they reload when next drawn).
-  void purgeTextures() { textures_.clear(); }
+  void purgeTextures() {
+    textures_.clear();
+    dropCaches();
+  }
+  // Bytes held by the kept drawings (scaled and turned copies of images, gradients).
+  size_t cachedBytes() const { return cachedBytes_; }
 
  private:
+  // A drawing kept from frame to frame (software renderer only): an image scaled to the size
+  // it is drawn at, an image turned as it is drawn, or a gradient. Later frames only copy it.
+  struct Cached {
+    SDL_Texture* tex = nullptr;
+    size_t bytes = 0;
+    uint64_t lastUse = 0;
+  };
+  using CacheKey = std::array<int64_t, 7>;
+  SDL_Texture* cached(const CacheKey& key);
+  void keepCached(const CacheKey& key, SDL_Texture* t, int w, int h);
+  void dropCaches();
+  bool askedBefore(const CacheKey& key);
+  SDL_Texture* scaledCopy(Texture* tex, const SDL_Rect& src, int w, int h);
+  // A turned copy of the part `src` of an image as drawn at dst, and where dst's whole-pixel
+  // corner lies in it; null when it is not kept (yet).
+  SDL_Texture* turnedCopy(Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+                          SDL_RendererFlip flip, int& ox, int& oy);
+  // Draws the part `from` of t at dst (the same size) square by square by what the image file
+  // has there (its part `src`): false when the image covers too little of the screen for that.
+  bool drawTiled(SDL_Texture* t, const SDL_Rect& from, const SDL_Rect& dst, const AlphaMap& map,
+                 const SDL_Rect& src, bool solidCopies);
+  bool software_ = false;
+  std::map<CacheKey, Cached> cache_;
+  // Drawings asked for once and not kept yet: one is kept when it is asked for again.
+  std::set<CacheKey> asked_;
+  size_t cachedBytes_ = 0;
+  uint64_t useClock_ = 0;
+
   SDL_Renderer* r_;
   const Display& display_;
   FontCache& fonts_;

@@ -1,0 +1,276 @@
+// The drawing shortcuts (opaque images copied without blending, scaled images and gradients
+// kept from frame to frame, backdrops hiding what is under them) must not change what is seen.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/display/Display.hpp"
+#include "engine/platform/SdlRenderer.hpp"
+#include "support/Headless.hpp"
+
+using namespace engine;
+using testing_support::Headless;
+using testing_support::TempDir;
+
+namespace {
+
+constexpr int kW = 640, kH = 960;  // every content unit is 2 pixels
+
+// A w x h image: a soft round blob, or a fully opaque pattern.
+void writeImage(const std::string& path, int w, int h, bool opaque) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_LockSurface(s);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double dx = (x + 0.5) / w * 2 - 1, dy = (y + 0.5) / h * 2 - 1, d = dx * dx + dy * dy;
+      const Uint8 a = opaque ? 255 : d < 0.6 ? 255 : d < 1 ? Uint8(255 * (1 - d) / 0.4) : 0;
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+          SDL_MapRGBA(s->format, Uint8(x * 255 / w), Uint8(y * 255 / h), Uint8((x + y) % 256), a);
+    }
+  SDL_UnlockSurface(s);
+  IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+}
+
+std::vector<Uint32> readPixels(SDL_Renderer* r) {
+  std::vector<Uint32> px(size_t(kW) * kH);
+  SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), kW * 4);
+  return px;
+}
+
+// The largest difference of any channel of any pixel, and where it is.
+struct Diff {
+  int most = 0, x = -1, y = -1;
+};
+Diff compare(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+  Diff d;
+  for (size_t i = 0; i < a.size(); ++i)
+    for (int sh = 0; sh < 32; sh += 8) {
+      const int v = std::abs(int((a[i] >> sh) & 255) - int((b[i] >> sh) & 255));
+      if (v > d.most) d = {v, int(i % kW), int(i / kW)};
+    }
+  return d;
+}
+
+// SDL drawing the same things directly, with blending and triangles: what the game drew
+// before the shortcuts.
+struct Reference {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  std::vector<SDL_Texture*> textures;
+  Reference() {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+  }
+  ~Reference() {
+    for (auto* t : textures) SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+  }
+  void fill(SDL_Color c, SDL_FRect px) {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(r, &px);
+  }
+  void image(const std::string& file, SDL_FRect px, Uint8 alpha = 255) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, conv);
+    SDL_FreeSurface(conv);
+    SDL_FreeSurface(loaded);
+    textures.push_back(t);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(t, alpha);
+    SDL_RenderCopyF(r, t, nullptr, &px);
+  }
+  void turned(const std::string& file, SDL_FRect px, double angle, SDL_RendererFlip flip) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, conv);
+    SDL_FreeSurface(conv);
+    SDL_FreeSurface(loaded);
+    textures.push_back(t);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyExF(r, t, nullptr, &px, angle, nullptr, flip);
+  }
+  void gradient(SDL_Color top, SDL_Color bottom, SDL_FRect px) {
+    const SDL_Vertex v[4] = {{{px.x, px.y}, top, {0, 0}},
+                             {{px.x + px.w, px.y}, top, {0, 0}},
+                             {{px.x + px.w, px.y + px.h}, bottom, {0, 0}},
+                             {{px.x, px.y + px.h}, bottom, {0, 0}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
+  }
+};
+
+// Content rectangle (left, top, width, height) to screen pixels.
+SDL_FRect px(double l, double t, double w, double h) {
+  return {float(l * 2), float(t * 2), float(w * 2), float(h * 2)};
+}
+
+TEST(FastPaths, ImagesAndGradientsLookAsSdlDrawsThemDirectly) {
+  TempDir dir;
+  writeImage(dir.file("wall.png"), 100, 80, true);
+  writeImage(dir.file("blob.png"), 60, 40, false);
+  writeImage(dir.file("big.png"), 420, 360, false);  // large enough to be drawn in squares
+  Headless h(kW, kH, dir.path);
+  auto& d = h.eng.display();
+  Reference ref;
+
+  // A see-through gradient over a colour, and an opaque one.
+  auto ground = d.newRect(nullptr, 0, 0, 320, 200);
+  ground->setFillColor(Color::rgb255(200, 40, 40));
+  ref.fill({200, 40, 40, 255}, px(0, 0, 320, 200));
+  auto g1 = d.newRect(nullptr, -30.25, 10.5, 400, 150.5);
+  g1->setGradient(Color::rgb255(24, 148, 255, 0.2), Color::rgb255(235, 244, 242, 0.9));
+  ref.gradient({24, 148, 255, 51}, {235, 244, 242, 230}, px(-30.25, 10.5, 400, 150.5));
+  auto g2 = d.newRect(nullptr, 20, 250, 100, 200);
+  g2->setGradient(Color::rgb255(0, 0, 0), Color::rgb255(255, 255, 255));
+  ref.gradient({0, 0, 0, 255}, {255, 255, 255, 255}, px(20, 250, 100, 200));
+  // Opaque images: at their size, scaled, half see-through, and over the screen's edge.
+  struct Shown {
+    const char* file;
+    double l, t, w, hgt, alpha;
+  };
+  const Shown shown[] = {
+      {"wall.png", 30, 20, 50, 40, 1},      {"wall.png", 150.3, 40.7, 61.5, 47.25, 1},
+      {"wall.png", 200, 120, 50, 40, 0.5},  {"wall.png", -20.4, 300, 73, 51, 1},
+      {"blob.png", 40, 30, 30, 20, 1},      {"blob.png", 100.25, 90.75, 47, 33.5, 1},
+      {"blob.png", 290.6, 440.2, 81, 57, 1}, {"blob.png", 180, 200, 30, 20, 0.4},
+      // At its size, at its size over the edge, half see-through, and scaled.
+      {"big.png", 100, 150, 210, 180, 1},   {"big.png", -60.5, 380.5, 210, 180, 1},
+      {"big.png", 150, 20, 210, 180, 0.6},  {"big.png", 180.3, 250.6, 231.5, 197, 1},
+  };
+  for (const auto& s : shown) {
+    auto img = d.newImage(nullptr, s.file, s.w, s.hgt);
+    img->setReferencePoint(RefPoint::TopLeft);
+    img->setPosition(s.l, s.t);
+    img->setAlpha(s.alpha);
+    ref.image(dir.file(s.file), px(s.l, s.t, s.w, s.hgt), Uint8(std::lround(s.alpha * 255)));
+  }
+  h.ticks(1);
+  const auto expected = readPixels(ref.r);
+  // The first frame draws scaled images directly, the second keeps scaled copies, the third
+  // draws from them.
+  for (int frame = 0; frame < 3; ++frame) {
+    h.platform.renderFrame();
+    const Diff diff = compare(readPixels(h.platform.renderer().sdl()), expected);
+    EXPECT_LE(diff.most, 2) << "frame " << frame << " at " << diff.x << ", " << diff.y;
+  }
+  EXPECT_GT(h.platform.renderer().cachedBytes(), 0u);
+}
+
+TEST(FastPaths, TurnedImagesLookAsSdlTurnsThem) {
+  TempDir dir;
+  writeImage(dir.file("wall.png"), 100, 80, true);
+  writeImage(dir.file("blob.png"), 60, 40, false);
+  Headless h(kW, kH, dir.path);
+  auto& d = h.eng.display();
+  Reference ref;
+  auto ground = d.newRect(nullptr, 0, 0, 320, 480);
+  ground->setFillColor(Color::rgb255(40, 90, 200));
+  ref.fill({40, 90, 200, 255}, px(0, 0, 320, 480));
+  struct Turned {
+    const char* file;
+    double cx, cy, w, hgt, rotation;
+    bool mirrored;
+  };
+  const Turned turned[] = {
+      {"blob.png", 60.3, 50.8, 60, 40, 30, false},   {"wall.png", 200, 100, 50, 40, -70, false},
+      {"blob.png", 150.5, 300.25, 45.5, 31, 135, false}, {"wall.png", 5, 420, 73, 51, 15, false},
+      {"blob.png", 250, 250, 60, 40, 0, true},       {"wall.png", 100, 200, 40, 30, 90, false},
+  };
+  for (const auto& t : turned) {
+    auto img = d.newImage(nullptr, t.file, t.w, t.hgt);
+    img->setPosition(t.cx, t.cy);
+    img->setRotation(t.rotation);
+    if (t.mirrored) img->setXScale(-1);
+    const SDL_FRect at{float(t.cx * 2 - t.w), float(t.cy * 2 - t.hgt), float(t.w * 2), float(t.hgt * 2)};
+    if (t.mirrored) ref.turned(dir.file(t.file), at, 180, SDL_FLIP_VERTICAL);
+    else ref.turned(dir.file(t.file), at, t.rotation, SDL_FLIP_NONE);
+  }
+  h.ticks(1);
+  const auto expected = readPixels(ref.r);
+  // Drawn directly, then kept, then drawn from the kept copies.
+  for (int frame = 0; frame < 3; ++frame) {
+    h.platform.renderFrame();
+    const Diff diff = compare(readPixels(h.platform.renderer().sdl()), expected);
+    EXPECT_LE(diff.most, 2) << "frame " << frame << " at " << diff.x << ", " << diff.y;
+  }
+  EXPECT_GT(h.platform.renderer().cachedBytes(), 0u);
+}
+
+// A renderer that records what is drawn, with images whose opacity the test decides.
+class Recorder : public Renderer {
+ public:
+  struct Tex : Texture {
+    bool opaque;
+    explicit Tex(bool o) : opaque(o) {}
+    int pixelWidth() const override { return 64; }
+    int pixelHeight() const override { return 64; }
+    bool isOpaque() const override { return opaque; }
+  };
+  TexturePtr texture(const std::string& path) override {
+    return std::make_shared<Tex>(path.find("opaque") != std::string::npos);
+  }
+  TexturePtr textTexture(const std::string&, double, const std::string&) override { return nullptr; }
+  void drawTriangles(Texture*, const Vertex*, int, const int*, int, BlendMode) override { ++drawn; }
+  int screenWidth() const override { return 640; }
+  int screenHeight() const override { return 960; }
+  double pixelScale() const override { return 2; }
+  int drawn = 0;
+};
+
+TEST(FastPaths, OnlyAnOpaqueBackdropOverTheWholeScreenHidesWhatIsUnderIt) {
+  struct Case {
+    const char* what;
+    const char* file;
+    double w, h, rotation, alpha, groupAlpha;
+    BlendMode blend;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"opaque, larger than the screen", "opaque.png", 400, 600, 0, 1, 1, BlendMode::Normal, true},
+      {"opaque, exactly the screen", "opaque.png", 320, 480, 0, 1, 1, BlendMode::Normal, true},
+      {"opaque, a little short", "opaque.png", 319, 480, 0, 1, 1, BlendMode::Normal, false},
+      {"with see-through pixels", "soft.png", 400, 600, 0, 1, 1, BlendMode::Normal, false},
+      {"turned", "opaque.png", 400, 600, 5, 1, 1, BlendMode::Normal, false},
+      {"faded", "opaque.png", 400, 600, 0, 0.99, 1, BlendMode::Normal, false},
+      {"in a faded group", "opaque.png", 400, 600, 0, 1, 0.5, BlendMode::Normal, false},
+      {"added on", "opaque.png", 400, 600, 0, 1, 1, BlendMode::Additive, false},
+  };
+  for (const auto& c : cases) {
+    Engine eng(EngineConfig{});
+    eng.display().setWindowSize(640, 960);
+    auto group = eng.display().newGroup();
+    group->setAlpha(c.groupAlpha);
+    auto under = eng.display().newRect(group.get(), 10, 10, 50, 50);
+    auto underImg = eng.display().newImage(group.get(), "opaque.png", 50, 50);
+    underImg->setPosition(100, 100);
+    auto back = eng.display().newImage(group.get(), c.file, c.w, c.h);
+    back->setPosition(160, 240);
+    back->setRotation(c.rotation);
+    back->setAlpha(c.alpha);
+    back->blend = c.blend;
+    auto over = eng.display().newRect(group.get(), 10, 10, 50, 50);
+    Recorder rec;
+    eng.render(rec);
+    EXPECT_EQ(rec.drawn, c.hides ? 2 : 4) << c.what;
+  }
+  // A plain rectangle over the whole screen hides too; a rounded one does not.
+  for (double radius : {0.0, 8.0}) {
+    Engine eng(EngineConfig{});
+    eng.display().setWindowSize(640, 960);
+    eng.display().newRect(nullptr, 10, 10, 50, 50);
+    auto back = eng.display().newRect(nullptr, -10, -10, 340, 500);
+    back->setCornerRadius(radius);
+    Recorder rec;
+    eng.render(rec);
+    EXPECT_EQ(rec.drawn, radius > 0 ? 2 : 1) << radius;
+  }
+}
+
+}  // namespace
