@@ -256,12 +256,16 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
     case ObjType::Bush5: {
       dropLeaves(other.x(), other.y() - 10);
       flushBirds(spr.x(), other.y());
+      // The cat stops in the bush and the win starts at once, while it settles in: the street
+      // lies just under the bush, and a cat carried on at its falling speed would reach it, and
+      // be caught by the van, before a 200 ms move into the bush had ended.
+      stopCat();
+      winSequence();
       TweenParams p;
       p.time = 200;
       p.rotation = 0;
       p.x = other.x();
       p.y = other.y() + 10;
-      p.onComplete = [this](engine::DisplayObject&) { winSequence(); };
       app::newTransition(sprPtr, p);
       return true;
     }

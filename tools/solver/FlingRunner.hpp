@@ -1,0 +1,79 @@
+#pragma once
+// Plays a level headless in the real play scene and flings the cat as a player's finger would:
+// a touch that begins on the cat, moves away from the direction of the fling and ends, in content
+// coordinates, through the engine's input queue. Used by the fling solver and by the replay tests.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Game.hpp"
+#include "engine/Engine.hpp"
+#include "engine/platform/SdlPlatform.hpp"
+
+namespace game {
+class PlayGame;
+}
+
+namespace solver {
+
+// How one fling ended.
+enum class Outcome {
+  Rest,     // the cat came to rest somewhere and can be flung again
+  Lost,     // a lose began (splat, street, wire, the cat lady, the score ran out)
+  Won,      // the win sequence began
+  Refused,  // the fling did not launch (no aim could start)
+  Timeout,  // the cat neither rested nor ended within the frame budget
+};
+const char* toString(Outcome o);
+
+struct FlingResult {
+  Outcome outcome = Outcome::Timeout;
+  int frames = 0;           // ticks from the release to the outcome
+  double x = 0, y = 0;      // where the cat is (level units)
+  std::string perchKey;     // key of the perch it rests on ("" when none)
+  int coins = 0;            // coins collected in the attempt so far
+  std::vector<std::string> coinKeys;  // keys of the coins collected so far
+};
+
+// Angles are in degrees, y down, the direction the cat is flung: 0 right, 90 down, -90 up.
+class FlingRunner {
+ public:
+  explicit FlingRunner(const std::string& resourcesDir);
+  ~FlingRunner();
+  FlingRunner(const FlingRunner&) = delete;
+  FlingRunner& operator=(const FlingRunner&) = delete;
+
+  // Opens the play scene on a level afresh, lets the intro end (a tap skips it where the level
+  // allows; level 1 plays it through) and waits until the cat rests. False if play never starts.
+  bool open(int level);
+  // One fling from where the cat is, run until the cat rests, a lose or a win begins.
+  FlingResult fling(double angleDeg);
+  // Opens the level and flings each angle in turn, stopping at the first fling that does not
+  // end at rest. The result of the last fling made.
+  FlingResult play(int level, const std::vector<double>& angles);
+
+  // Where the cat is now, what it stands on and what it has collected.
+  FlingResult where() const { return observe(0, Outcome::Rest); }
+  // The cat's position on the screen (content coordinates).
+  std::pair<double, double> catOnScreen() const;
+  void ticks(int n);
+  game::PlayGame& scene() const;
+  engine::Engine& engine() { return *eng_; }
+  // Frames a fling may take before it counts as a timeout.
+  int frameBudget = 30 * 30;
+  // How far from the cat's centre the finger is released (screen units; 20 or more launches).
+  double dragLength = 60;
+
+ private:
+  FlingResult observe(int frames, Outcome o) const;
+  bool atRest() const;
+
+  std::string docs_;
+  std::unique_ptr<engine::Engine> eng_;
+  std::unique_ptr<engine::SdlPlatform> platform_;
+  std::unique_ptr<app::Game> game_;
+};
+
+}  // namespace solver
