@@ -40,10 +40,7 @@ void drawFrames(benchmark::State& state, bool turnSome) {
   engine::EngineConfig cfg;
   cfg.resourcesDir = dir;
   engine::Engine eng(cfg);
-  engine::LaunchOptions o;
-  o.headless = true;
-  o.windowWidth = 640;
-  o.windowHeight = 960;
+  engine::LaunchOptions o = engine::headlessOptions(640, 960);
   engine::SdlPlatform platform(eng, o);
   const int sizes[4][2] = {{16, 16}, {32, 24}, {64, 64}, {128, 48}};
   for (int i = 0; i < 500; ++i) {

@@ -44,10 +44,7 @@ void run(benchmark::State& state, Kind kind, bool draw) {
   engine::EngineConfig cfg;
   cfg.resourcesDir = dir;
   engine::Engine eng(cfg);
-  engine::LaunchOptions o;
-  o.headless = true;
-  o.windowWidth = 640;
-  o.windowHeight = 960;
+  engine::LaunchOptions o = engine::headlessOptions(640, 960);
   engine::SdlPlatform platform(eng, o);
 
   auto& fx = engine::Particles::get();

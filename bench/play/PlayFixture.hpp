@@ -58,10 +58,7 @@ struct Play {
     engine::EngineConfig cfg;
     cfg.resourcesDir = TUMBIX_ASSETS_DIR;
     eng = std::make_unique<engine::Engine>(cfg);
-    engine::LaunchOptions o;
-    o.headless = true;
-    o.windowWidth = 640;
-    o.windowHeight = 960;
+    engine::LaunchOptions o = engine::headlessOptions(640, 960);
     platform = std::make_unique<engine::SdlPlatform>(*eng, o);
     app::GameSetup setup;
     setup.launch = o;

@@ -31,10 +31,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
       engine::EngineConfig cfg;
       cfg.resourcesDir = TUMBIX_ASSETS_DIR;
       engine::Engine eng(cfg);
-      engine::LaunchOptions opts;
-      opts.headless = true;
-      opts.windowWidth = 640;
-      opts.windowHeight = 960;
+      engine::LaunchOptions opts = engine::headlessOptions(640, 960);
       opts.documents = docs;
       opts.resources = TUMBIX_ASSETS_DIR;
       engine::SdlPlatform platform(eng, opts);

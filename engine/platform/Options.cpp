@@ -13,6 +13,14 @@ bool toInt(const std::string& s, long long& out) {
 }
 }  // namespace
 
+LaunchOptions headlessOptions(int windowWidth, int windowHeight) {
+  LaunchOptions o;
+  o.headless = true;
+  o.windowWidth = windowWidth;
+  o.windowHeight = windowHeight;
+  return o;
+}
+
 const char* launchOptionsHelp() {
   return "Options:\n"
          "  --window WxH         window size in pixels (default 480x720)\n"

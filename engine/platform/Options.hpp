@@ -21,6 +21,9 @@ struct LaunchOptions {
   std::optional<uint32_t> seed;
 };
 
+// The options of a run without a window at a given pixel size (tests, tools and benchmarks).
+LaunchOptions headlessOptions(int windowWidth, int windowHeight);
+
 // Parses argv (without the program name). On a bad option, returns nullopt and sets `error`.
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string& error);
 const char* launchOptionsHelp();

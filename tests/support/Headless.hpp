@@ -18,13 +18,7 @@ struct Headless {
     c.resourcesDir = resources;
     return c;
   }
-  static engine::LaunchOptions options(int w, int h) {
-    engine::LaunchOptions o;
-    o.headless = true;
-    o.windowWidth = w;
-    o.windowHeight = h;
-    return o;
-  }
+  static engine::LaunchOptions options(int w, int h) { return engine::headlessOptions(w, h); }
   void ticks(int n) {
     for (int i = 0; i < n; ++i) platform.step();
   }

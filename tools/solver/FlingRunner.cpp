@@ -45,10 +45,7 @@ engine::EngineConfig config(const std::string& resources) {
 }
 
 engine::LaunchOptions options() {
-  engine::LaunchOptions o;
-  o.headless = true;
-  o.windowWidth = 320;
-  o.windowHeight = 480;
+  engine::LaunchOptions o = engine::headlessOptions(320, 480);
   return o;
 }
 }  // namespace
