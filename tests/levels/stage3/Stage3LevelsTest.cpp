@@ -1,0 +1,426 @@
+// The glass and brick towers: what every build of these levels must show whatever the level
+// designer moves (sizes, starts, goals, counts, keys, the placements play depends on, the
+// fields that change play, the Exit sign by the goal) and that each builds afresh and leaves
+// nothing behind.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "levels/KitHarness.hpp"
+
+using namespace levels;
+using fixture::KitHarness;
+
+namespace {
+
+using T = ObjType;
+
+struct Header {
+  int n;
+  double XMax, YMax, catX, catY;
+  T goal;
+  const char* goalKey;
+  double goalX, goalY;
+  int fg, mg, bg;
+  const char* firstKeys[3];  // fg, mg, bg
+  std::map<T, int> typed;    // fg and mg together
+};
+
+const std::vector<Header>& headers() {
+  static const std::vector<Header> h = {
+      {25, 1620, 1900, 339, 343.5, T::BeamLZ, "objects258", 1459, 1619, 3, 59, 50,
+       {"objects002", "objects258", "objects349"},
+       {{T::BeamLZ, 1}, {T::CatCoin, 3}, {T::Light, 24}, {T::Ivy, 10}, {T::WindGustRight, 6}, {T::WindGustLeft, 6},
+        {T::SatDish2, 6}, {T::SatDish, 6}}},
+      {26, 1500, 1675, 183, 269.5, T::BeamLZ, "objects256", 1374, 1415, 7, 58, 42,
+       {"objects006", "objects257", "objects341"},
+       {{T::CatCoin, 3}, {T::Fog1, 2}, {T::Fog2, 2}, {T::Beam, 1}, {T::BeamLZ, 1}, {T::Light, 21}, {T::SatDish, 6},
+        {T::WindGustRight, 10}, {T::WindGustLeft, 6}, {T::SatDish2, 13}}},
+      {27, 1800, 1675, 871, 232.5, T::BeamLZ, "objects233", 1590, 1403, 10, 35, 76,
+       {"objects009", "objects234", "objects375"},
+       {{T::CatCoin, 3}, {T::Fog2, 4}, {T::Fog1, 3}, {T::Beam, 1}, {T::BeamLZ, 1}, {T::WindowWash, 3}, {T::SatDish, 2},
+        {T::WindGustRight, 3}, {T::Light, 13}, {T::SatDish2, 5}, {T::WindGustLeft, 3}, {T::WireUp, 2},
+        {T::Electricity, 2}}},
+      {28, 1800, 1675, 378, 279.5, T::BeamLZ, "objects219", 1590, 1409, 10, 28, 128,
+       {"objects009", "objects227", "objects3127"},
+       {{T::CatCoin, 3}, {T::Fog2, 7}, {T::WindowWash, 16}, {T::SatDish2, 6}, {T::Beam, 1}, {T::BeamLZ, 1},
+        {T::SatDish, 4}}},
+      {29, 1800, 1675, 1466, 110.5, T::BeamLZ, "objects244", 1590, 1403, 12, 46, 52,
+       {"objects011", "objects245", "objects351"},
+       {{T::CatCoin, 3}, {T::SatDish2, 2}, {T::Fog2, 4}, {T::Fog1, 2}, {T::Fog3, 1}, {T::Beam, 1}, {T::BeamLZ, 1},
+        {T::Light, 22}, {T::SatDish, 2}, {T::WindGustLeft, 11}, {T::WindGustRight, 9}}},
+      {30, 1800, 1675, 1686, 122.5, T::Window8, "objects270", 345.5, 1521.5, 10, 71, 77,
+       {"objects009", "objects270", "objects376"},
+       {{T::CatCoin, 3}, {T::Fog3, 2}, {T::Fog1, 2}, {T::Fog2, 2}, {T::Bush1, 1}, {T::Window8, 1}, {T::Beam, 1},
+        {T::Light, 15}, {T::Ledge, 7}, {T::Window4, 4}, {T::SatDish2, 5}, {T::SatDish, 5}, {T::WireUp, 2},
+        {T::WindGustLeft, 5}, {T::Ivy, 4}, {T::WireAcross, 16}, {T::WindGustRight, 5}, {T::WindowWash, 1}}},
+      {31, 1800, 1450, 933, 671.5, T::Window8, "objects261", 1508.5, 1316.5, 10, 64, 73,
+       {"objects009", "objects263", "objects372"},
+       {{T::CatCoin, 3}, {T::Fog1, 2}, {T::Fog2, 4}, {T::Fog3, 1}, {T::WireUp, 2}, {T::Window8, 1}, {T::Ledge, 15},
+        {T::Ivy, 2}, {T::Window4, 8}, {T::SatDish2, 9}, {T::SatDish, 2}, {T::Light, 5}, {T::Awning1, 2},
+        {T::ElecArcUpDown, 4}, {T::ElecArcLeftRight, 2}, {T::WindGustRight, 1}, {T::WireAcross, 5}, {T::VentOut, 3},
+        {T::VentIn, 3}}},
+      {32, 1800, 1450, 1606, 609.5, T::Window8, "objects261", 1508.5, 1316.5, 15, 62, 70,
+       {"objects014", "objects261", "objects369"},
+       {{T::CatCoin, 3}, {T::Fog1, 3}, {T::Fog2, 9}, {T::Window8, 1}, {T::Ledge, 12}, {T::SatDish2, 6},
+        {T::WindGustRight, 2}, {T::GutterLg, 7}, {T::GutterMed, 3}, {T::Light, 4}, {T::Ivy, 3}, {T::SatDish, 3},
+        {T::Window4, 5}, {T::ElecArcLeftRight, 1}, {T::WireAcross, 4}, {T::ElecArcUpDown, 2}, {T::VentOut, 3},
+        {T::VentIn, 3}, {T::WindGustLeft, 2}, {T::WireUp, 1}}},
+  };
+  return h;
+}
+
+const LayerId kLayers[] = {LayerId::Fg, LayerId::Mg, LayerId::Bg};
+
+bool isFog(T t) { return t == T::Fog1 || t == T::Fog2 || t == T::Fog3; }
+bool isGust(T t) { return t == T::WindGustLeft || t == T::WindGustRight; }
+bool isGutter(T t) { return t == T::GutterLg || t == T::GutterMed || t == T::GutterSm; }
+
+std::vector<PlacedObject*> placed(const LayerGroup& layer) {
+  std::vector<PlacedObject*> out;
+  for (const auto& e : layer.entries())
+    if (e.key.rfind("objects", 0) == 0) out.push_back(e.record);
+  return out;
+}
+
+class Stage3Level : public KitHarness, public ::testing::WithParamInterface<Header> {
+ protected:
+  void SetUp() override {
+    KitHarness::SetUp();
+    rec = kit->levels(GetParam().n);
+    ASSERT_TRUE(rec) << "level " << GetParam().n << " is not registered";
+  }
+  std::vector<PlacedObject*> all(LayerId l) const { return placed(rec->layer(l)); }
+  std::vector<PlacedObject*> typedObjects() const {
+    auto out = all(LayerId::Fg);
+    for (auto* p : all(LayerId::Mg)) out.push_back(p);
+    return out;
+  }
+  LevelRecordPtr rec;
+};
+
+TEST_P(Stage3Level, HeaderCountsAndKeys) {
+  const Header& h = GetParam();
+  EXPECT_EQ(rec->XMax, h.XMax);
+  EXPECT_EQ(rec->YMax, h.YMax);
+  EXPECT_EQ(rec->cat->catType, 1);
+  EXPECT_EQ(rec->cat->sprite->x(), h.catX);
+  EXPECT_EQ(rec->cat->sprite->y(), h.catY);
+
+  const int counts[] = {h.fg, h.mg, h.bg};
+  for (int i = 0; i < 3; ++i) {
+    const auto objs = all(kLayers[i]);
+    ASSERT_EQ(static_cast<int>(objs.size()), counts[i]) << toString(kLayers[i]);
+    EXPECT_EQ(objs.front()->key, h.firstKeys[i]);
+    for (size_t k = 0; k < objs.size(); ++k)
+      EXPECT_EQ(objs[k]->key, objectKey(kLayers[i], static_cast<int>(objs.size() - 1 - k)));
+  }
+  std::map<T, int> typed;
+  for (auto* p : typedObjects()) {
+    ASSERT_TRUE(p->type) << p->key << " has no type";
+    ++typed[*p->type];
+  }
+  EXPECT_EQ(typed, h.typed);
+  for (auto* p : all(LayerId::Bg)) {
+    EXPECT_FALSE(p->type) << p->key;
+    EXPECT_EQ(engine::bodyOf(*p->object), nullptr) << p->key;
+  }
+  EXPECT_FALSE(rec->fg->has("DumpsterFloor"));
+  for (auto* p : typedObjects()) EXPECT_FALSE(p->is(T::Ground)) << p->key;
+}
+
+TEST_P(Stage3Level, GoalAndExitSign) {
+  const Header& h = GetParam();
+  const LayerGroup& goalLayer = h.goal == T::TaxiBase ? *rec->fg : *rec->mg;
+  auto* goal = goalLayer.find(h.goalKey);
+  ASSERT_NE(goal, nullptr);
+  EXPECT_TRUE(placedOf(*goal)->is(h.goal));
+  EXPECT_EQ(goal->x(), h.goalX);
+  EXPECT_EQ(goal->y(), h.goalY);
+  int goals = 0;
+  for (auto* p : typedObjects()) goals += p->is(T::BeamLZ) || p->is(T::Window8) || p->is(T::TaxiBase);
+  EXPECT_EQ(goals, 1);
+
+  // The sign: the last bg placement, the only one of its kind, standing by the goal.
+  auto* sign = rec->bg->find("objects300");
+  ASSERT_NE(sign, nullptr);
+  EXPECT_EQ(placedOf(*sign)->image, "Sprites/Exit.png");
+  EXPECT_EQ(rec->bg->child(rec->bg->numChildren() - 1), sign);
+  int signs = 0;
+  for (auto* p : all(LayerId::Bg)) signs += p->image == "Sprites/Exit.png";
+  EXPECT_EQ(signs, 1);
+  const double left = h.goalX - sign->x(), below = sign->y() - h.goalY;
+  if (h.goal == T::BeamLZ) {
+    EXPECT_GE(left, 50);
+    EXPECT_LE(left, 66);
+    EXPECT_GE(below, 105.5);
+    EXPECT_LE(below, 120.5);
+  } else if (h.goal == T::Window8) {
+    EXPECT_GE(-below, 96);
+    EXPECT_LE(-below, 107);
+    if (h.n == 30) {
+      EXPECT_EQ(left, 45.5);
+    } else {
+      EXPECT_LE(std::fabs(left), 4.5);
+    }
+  } else {
+    EXPECT_EQ(-below, 148);
+  }
+}
+
+TEST_P(Stage3Level, CoinsComeBeforeTheFog) {
+  const auto fg = all(LayerId::Fg);
+  std::vector<size_t> coins, cover;
+  for (size_t i = 0; i < fg.size(); ++i) {
+    if (fg[i]->is(T::CatCoin)) coins.push_back(i);
+    else if (isFog(*fg[i]->type) || fg[i]->is(T::Bush1) || fg[i]->is(T::TaxiBase) || fg[i]->is(T::TaxiMain))
+      cover.push_back(i);
+  }
+  ASSERT_EQ(coins.size(), 3u);
+  if (GetParam().n == 29) {
+    EXPECT_EQ(coins, (std::vector<size_t>{0, 3, 4}));
+  } else {
+    EXPECT_EQ(coins, (std::vector<size_t>{0, 1, 2}));
+  }
+  for (size_t c : cover) EXPECT_GT(c, coins.back());
+}
+
+// Bodies, fields and the movable pass: fog and bushes have no body, every other typed object a
+// static one; each extra field only on the types it means something to.
+TEST_P(Stage3Level, BodiesAndFields) {
+  const auto mg = all(LayerId::Mg);
+  for (auto* p : typedObjects()) {
+    SCOPED_TRACE(p->key);
+    auto* body = engine::bodyOf(*p->object);
+    if (isFog(*p->type) || p->is(T::Bush1)) {
+      EXPECT_EQ(body, nullptr);
+    } else {
+      ASSERT_NE(body, nullptr);
+      EXPECT_EQ(body->raw()->GetType(), b2_staticBody);
+    }
+    if (p->power) { EXPECT_TRUE(isGust(*p->type)); }
+    if (p->fallHeight) { EXPECT_TRUE(p->is(T::WindowWash)); }
+    if (p->rotation) { EXPECT_TRUE(isGutter(*p->type)); }
+    EXPECT_EQ(p->outX.has_value(), p->is(T::VentIn));
+    const bool movable = p->layer == LayerId::Mg && (p->is(T::BeamLZ) || p->is(T::WindowWash));
+    EXPECT_EQ(p->xStart.has_value(), movable);
+    if (movable) {
+      EXPECT_EQ(*p->xStart, p->object->x());
+      EXPECT_EQ(*p->yStart, p->object->y());
+    }
+  }
+  for (size_t i = 0; i < mg.size(); ++i) {
+    if (!mg[i]->is(T::VentIn)) continue;
+    ASSERT_GT(i, 0u);
+    ASSERT_TRUE(mg[i - 1]->is(T::VentOut)) << mg[i]->key;
+    EXPECT_EQ(*mg[i]->outX, mg[i - 1]->object->x());
+    EXPECT_EQ(*mg[i]->outY, mg[i - 1]->object->y());
+  }
+}
+
+// The cat drops straight onto its start perch: a lamp 5 above its surface (25), a beam plank
+// 22.5 to 33.5 below (26 to 30), a ledge 34 to 44 below (31 on).
+TEST_P(Stage3Level, CatStartsOnItsPerch) {
+  const Header& h = GetParam();
+  PlacedObject* perch = nullptr;
+  double best = 1e9;
+  for (auto* p : all(LayerId::Mg)) {
+    if (!(p->is(T::Light) || p->is(T::Beam) || p->is(T::Ledge))) continue;
+    const double top = p->is(T::Light) ? p->object->y() - 52 : p->is(T::Beam) ? p->object->y() + 175 : p->object->y() - 8;
+    const double halfW = p->is(T::Beam) ? 100 : p->object->width() / 2;
+    if (std::fabs(p->object->x() - h.catX) > halfW || top < h.catY || top - h.catY >= best) continue;
+    best = top - h.catY;
+    perch = p;
+  }
+  ASSERT_NE(perch, nullptr);
+  if (h.n == 25) {
+    EXPECT_TRUE(perch->is(T::Light));
+    EXPECT_EQ(best, 20);
+  } else if (h.n <= 30) {
+    EXPECT_TRUE(perch->is(T::Beam));
+    EXPECT_GE(best, 22.5);
+    EXPECT_LE(best, 33.5);
+  } else {
+    EXPECT_TRUE(perch->is(T::Ledge));
+    EXPECT_GE(best + 8, 34);
+    EXPECT_LE(best + 8, 44);
+  }
+}
+
+TEST_P(Stage3Level, SheetsKeptAreThoseOfThePlacedTypes) {
+  std::set<T> placedTypes;
+  for (auto* p : typedObjects()) placedTypes.insert(*p->type);
+  for (const auto& s : spriteSetTable())
+    EXPECT_EQ(kit->holdsSheet(s.type), !s.releasable || placedTypes.count(s.type) == 1) << toString(s.type);
+}
+
+TEST_P(Stage3Level, EachBuildIsNewAndCleansUp) {
+  auto again = kit->levels(GetParam().n);
+  ASSERT_TRUE(again);
+  EXPECT_NE(again.get(), rec.get());
+  EXPECT_EQ(placed(*again->mg).size(), all(LayerId::Mg).size());
+  again->removeSelf();
+  again.reset();
+  rec->removeSelf();
+  rec.reset();
+  kit->cleanLevel();
+  EXPECT_FALSE(kit->hasPresets());
+  EXPECT_EQ(kit->cat(), nullptr);
+}
+
+std::string levelName(const ::testing::TestParamInfo<Header>& info) { return "Level" + std::to_string(info.param.n); }
+INSTANTIATE_TEST_SUITE_P(Towers, Stage3Level, ::testing::ValuesIn(headers()), levelName);
+
+// The placements play depends on, by key, with the fields they carry.
+struct Telling {
+  int n;
+  LayerId layer;
+  const char* key;
+  std::optional<T> type;
+  const char* image;
+  double x, y;
+  std::optional<double> power{}, fall{}, rotation{}, outX{}, outY{};
+};
+
+const std::vector<Telling>& tellings() {
+  using L = LayerId;
+  static const std::vector<Telling> t = {
+      {25, L::Mg, "objects257", T::Light, "", 336.5, 415.5},
+      {25, L::Mg, "objects223", T::WindGustRight, "", 343, 432.5},
+      {25, L::Mg, "objects207", T::SatDish, "", 1340.5, 1415.5},
+      {25, L::Fg, "objects002", T::CatCoin, "", 1264.5, 1353},
+      {25, L::Bg, "objects325", {}, "Sprites/Glass.png", 352, 2015},
+      {25, L::Bg, "objects326", {}, "Sprites/Glass.png", 1257, 1796},
+      {25, L::Bg, "objects301", {}, "Sprites/Crane.png", 1495, 1314},
+      {25, L::Bg, "objects308", {}, "Sprites/Top.png", 353.5, 365.5},
+      {26, L::Mg, "objects257", T::Beam, "", 112, 128},
+      {26, L::Mg, "objects228", T::WindGustRight, "", 586, 70.5, 1.5},
+      {26, L::Mg, "objects220", T::WindGustRight, "", 331, 307.5, 2.3},
+      {26, L::Mg, "objects248", T::Light, "", 936.5, 1620.5},
+      {26, L::Mg, "objects201", T::SatDish2, "", 1131, 1683.5},
+      {26, L::Fg, "objects000", T::Fog1, "", 303.5, 20.5},
+      {26, L::Bg, "objects309", {}, "Sprites/Glass.png", 303, -110},
+      {27, L::Mg, "objects232", T::WindowWash, "", 682, 131, {}, 400},
+      {27, L::Mg, "objects214", T::WindowWash, "", 286, 1426, {}, -475},
+      {27, L::Mg, "objects213", T::WindowWash, "", 286, 135, {}, 300},
+      {27, L::Mg, "objects229", T::WindGustRight, "", 682, 1432.5, 1.5},
+      {27, L::Mg, "objects217", T::WindGustLeft, "", 831, 1308.5, 1.3},
+      {27, L::Mg, "objects212", T::WindGustLeft, "", 1329, 739.5, 2},
+      {27, L::Mg, "objects203", T::Electricity, "", 1058.5, 655},
+      {27, L::Fg, "objects004", T::Fog2, "", 1436.5, -0.5},
+      {27, L::Fg, "objects003", T::Fog2, "", 1436.5, -0.5},
+      {27, L::Bg, "objects313", {}, "Sprites/Rope.png", 327, 1606},
+      {27, L::Bg, "objects312", {}, "Sprites/Rope.png", 639, 28},
+      {28, L::Mg, "objects210", T::WindowWash, "", 299, 1017},
+      {28, L::Mg, "objects209", T::WindowWash, "", 868, 50, {}, 570},
+      {28, L::Mg, "objects225", T::WindowWash, "", 868, 1296, {}, -600},
+      {28, L::Mg, "objects204", T::WindowWash, "", 1590, 146, {}, 600},
+      {28, L::Mg, "objects220", T::Beam, "", 302, 128},
+      {28, L::Bg, "objects3106", {}, "Sprites/Glass.png", 302, 1634},
+      {28, L::Bg, "objects3100", {}, "Sprites/Glass.png", 603, 1416},
+      {28, L::Bg, "objects310", {}, "Sprites/Rope.png", 256, 1838},
+      {28, L::Bg, "objects316", {}, "Sprites/Rope.png", 1547, 20},
+      {28, L::Bg, "objects301", {}, "Sprites/Rope.png", 1417, 1861},
+      {29, L::Fg, "objects010", T::SatDish2, "", 162, 750.5},
+      {29, L::Mg, "objects218", T::WindGustLeft, "", 1521, 321.5},
+      {29, L::Mg, "objects217", T::WindGustLeft, "", 1521, 321.5},
+      {29, L::Mg, "objects220", T::Light, "", 1370.5, 1634.5},
+      {29, L::Mg, "objects240", T::Light, "", 1337.5, 489.5},
+      {29, L::Bg, "objects344", {}, "Sprites/Glass.png", 302, 1634},
+      {30, L::Mg, "objects269", T::Beam, "", 1724, -30},
+      {30, L::Mg, "objects200", T::WindowWash, "", 304, 288, {}, 400},
+      {30, L::Mg, "objects214", T::Ledge, "", 347, 1597.5},
+      {30, L::Mg, "objects249", T::Ivy, "", 937, 762.5},
+      {30, L::Mg, "objects248", T::Ivy, "", 937, 762.5},
+      {30, L::Mg, "objects225", T::WireAcross, "", 564.5, 1166},
+      {30, L::Mg, "objects222", T::WireAcross, "", 564.5, 1166},
+      {30, L::Fg, "objects000", T::Bush1, "", 457, 705.5},
+      {30, L::Bg, "objects376", {}, "Sprites/Brick2.png", 300, 1871.5},
+      {30, L::Bg, "objects332", {}, "Sprites/Glass.png", 1507, 108},
+      {30, L::Bg, "objects322", {}, "Sprites/Window7.png", 456.5, 662.5},
+      {31, L::Mg, "objects260", T::Ledge, "", 934, 715.5},
+      {31, L::Mg, "objects229", T::Ledge, "", 1508, 1390.5},
+      {31, L::Mg, "objects204", T::VentIn, "", 964.5, 1337, {}, {}, {}, 284, 360.5},
+      {31, L::Mg, "objects202", T::VentIn, "", 1107.5, 643, {}, {}, {}, 316, 955.5},
+      {31, L::Mg, "objects200", T::VentIn, "", 1579.5, 481, {}, {}, {}, 405, 94.5},
+      {31, L::Mg, "objects220", T::Window4, "", 1294.5, 979.5},
+      {31, L::Bg, "objects301", {}, "Sprites/Window7.png", 540.5, -0.5},
+      {31, L::Bg, "objects346", {}, "Sprites/Brick2.png", 303, 100.5},
+      {31, L::Bg, "objects347", {}, "Sprites/Brick2.png", 1508, 1426.5},
+      {32, L::Mg, "objects260", T::Ledge, "", 1605, 650.5},
+      {32, L::Mg, "objects255", T::GutterLg, "", 176.5, 962.5, {}, {}, 90},
+      {32, L::Mg, "objects253", T::GutterMed, "", 196, 1219, {}, {}, 60},
+      {32, L::Mg, "objects252", T::GutterMed, "", 251.5, 1275.5, {}, {}, 30},
+      {32, L::Mg, "objects251", T::GutterMed, "", 326, 1294.5},
+      {32, L::Mg, "objects209", T::VentIn, "", 739.5, 263, {}, {}, {}, 997, 615.5},
+      {32, L::Mg, "objects205", T::VentIn, "", 1438.5, 165, {}, {}, {}, 1523, 298.5},
+      {32, L::Mg, "objects241", T::Ledge, "", 1510, 1392.5},
+      {32, L::Fg, "objects014", T::CatCoin, "", 1522.5, 342},
+      {32, L::Bg, "objects324", {}, "Sprites/Brick2.png", 1508, 100.5},
+      {32, L::Bg, "objects307", {}, "Sprites/Brick2.png", 1508, 542.5},
+      {32, L::Bg, "objects306", {}, "Sprites/Window7.png", 1605.5, 574.5},
+  };
+  return t;
+}
+
+class Stage3Telling : public KitHarness {};
+
+TEST_F(Stage3Telling, PlacementsCarryTheirPositionsAndFields) {
+  std::set<int> levels;
+  for (const auto& t : tellings()) levels.insert(t.n);
+  for (int n : levels) {
+    load(false);
+    auto rec = kit->levels(n);
+    ASSERT_TRUE(rec) << n;
+    for (const Telling& t : tellings()) {
+      if (t.n != n) continue;
+      SCOPED_TRACE("level " + std::to_string(n) + " " + toString(t.layer) + " " + t.key);
+      auto* obj = rec->layer(t.layer).find(t.key);
+      ASSERT_NE(obj, nullptr);
+      const PlacedObject* p = placedOf(*obj);
+      EXPECT_EQ(p->type, t.type);
+      if (!t.type) { EXPECT_EQ(p->image, t.image); }
+      EXPECT_EQ(obj->x(), t.x);
+      EXPECT_EQ(obj->y(), t.y);
+      EXPECT_EQ(p->power, t.power);
+      EXPECT_EQ(p->fallHeight, t.fall);
+      EXPECT_EQ(p->rotation, t.rotation);
+      EXPECT_EQ(obj->rotation(), t.rotation.value_or(0));
+      EXPECT_EQ(p->outX, t.outX);
+      EXPECT_EQ(p->outY, t.outY);
+    }
+    rec->removeSelf();
+    kit->cleanLevel();
+  }
+}
+
+// Only the stated gusts push harder and only the stated platforms stay put.
+TEST_F(Stage3Telling, PowerAndFallHeightOnlyWhereStated) {
+  const std::map<int, int> powered = {{25, 0}, {26, 2}, {27, 3}, {28, 0}, {29, 0}, {30, 0}, {31, 0}, {32, 0}};
+  const std::map<int, std::pair<int, int>> platforms = {{27, {3, 3}}, {28, {16, 13}}, {30, {1, 1}}};
+  for (auto [n, want] : powered) {
+    load(false);
+    auto rec = kit->levels(n);
+    ASSERT_TRUE(rec) << n;
+    int power = 0, wash = 0, falls = 0;
+    for (const auto& e : rec->mg->entries()) {
+      if (!e.record) continue;
+      power += e.record->power.has_value();
+      wash += e.record->is(T::WindowWash);
+      falls += e.record->fallHeight.has_value();
+    }
+    EXPECT_EQ(power, want) << n;
+    const auto pl = platforms.count(n) ? platforms.at(n) : std::make_pair(0, 0);
+    EXPECT_EQ(std::make_pair(wash, falls), pl) << n;
+    rec->removeSelf();
+    kit->cleanLevel();
+  }
+}
+
+}  // namespace
