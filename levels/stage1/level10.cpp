@@ -1,4 +1,4 @@
-// Level 10 (2000 x 1200, the suburb). The goal in mid-street under a column of ivy; a dish by the kerb throws the cat into the bush.
+// Level 10 (2000 x 1200, the suburb). The goal in mid-street under a column of ivy; two lamps and the low ledge left of the bush step the cat down to it.
 
 #include "levels/Kit.hpp"
 
@@ -24,7 +24,7 @@ constexpr Placement kMg[] = {
     {ObjType::GutterMed, 342, 759.5},
     {ObjType::Light, 470, 700},
     {ObjType::Light, 690, 880},
-    {ObjType::SatDish2, 850, 960},
+    {ObjType::SatDish2, 1125, 288},
     {ObjType::Ivy, 806, 500},
     {ObjType::Ivy, 806, 600},
     {ObjType::Ledge, 806, 360.5},

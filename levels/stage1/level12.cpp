@@ -1,4 +1,4 @@
-// Level 12 (2600 x 1201, the suburb). The taxi waits below the lamp the cat starts on, behind a tangle of gutters; the coins lie far away on the left.
+// Level 12 (2600 x 1201, the suburb). The taxi waits below the lamp the cat starts on, behind a tangle of gutters and two live wires that leave only narrow ways down; the coins lie far away on the left.
 
 #include "levels/Kit.hpp"
 
@@ -59,11 +59,11 @@ constexpr Placement kMg[] = {
     {ObjType::Ledge, 275, 996.5},
     {ObjType::Ledge, 1700, 880.5},
     {ObjType::Ledge, 560, 640.5},
-    {ObjType::WireAcross, 1250, 420},
+    {ObjType::WireAcross, 2300, 985},
     {ObjType::WireUp, 1180, 480},
     {ObjType::WireUp, 1320, 480},
     {ObjType::WireUp, 640, 420},
-    {ObjType::WireUp, 2380, 480},
+    {ObjType::WireUp, 2110, 930},
     {ObjType::HouseRoof, 1000, 266},
     {ObjType::HouseRoof, 2070, 266},
     {ObjType::Ivy, 275, 600},

@@ -53,7 +53,7 @@ constexpr Placement kMg[] = {
     {ObjType::Birds, 868, 694.5},
     {ObjType::Birds, 884, 694.5},
     {ObjType::Birds, 900, 694.5},
-    {ObjType::Light, 690, 920},
+    {ObjType::Light, 690, 1010},
     {ObjType::Light, 1250, 600},
     {ObjType::SatDish, 300, 285},
     {ObjType::SatDish, 1000, 290},

@@ -34,7 +34,7 @@ constexpr Placement kMg[] = {
     Placement{ObjType::GutterMed, 1460, 340}.rot(-45),
     {ObjType::GutterSm, 978.5, 869.5},
     {ObjType::Light, 860, 980},
-    {ObjType::Light, 1000, 1040},
+    {ObjType::Light, 1060, 1040},
     {ObjType::SatDish, 120, 290},
     {ObjType::SatDish, 330, 286},
     {ObjType::SatDish, 560, 290},
@@ -42,7 +42,7 @@ constexpr Placement kMg[] = {
     {ObjType::SatDish, 1250, 290},
     {ObjType::SatDish, 1500, 700},
     {ObjType::SatDish, 460, 700},
-    {ObjType::SatDish2, 1110, 1060},
+    {ObjType::SatDish2, 1200, 1060},
     {ObjType::SatDish2, 700, 286},
     {ObjType::SatDish2, 1420, 286},
 };
