@@ -11,12 +11,8 @@
 #include "engine/platform/Options.hpp"
 #include "engine/platform/SdlPlatform.hpp"
 #include "engine/scene/SceneManager.hpp"
-#ifdef TUMBIX_HAVE_SCREENS
-#include "screens/registerScreens.hpp"
-#endif
-#ifdef TUMBIX_HAVE_GAME
 #include "game/playGame.hpp"
-#endif
+#include "screens/registerScreens.hpp"
 
 namespace {
 // The game's files sit in assets/ next to the binary unless --resources says otherwise.
@@ -76,13 +72,8 @@ int main(int argc, char** argv) {
   setup.launch = *opts;
   setup.realAudio = !opts->headless;
   setup.registerScenes = [](engine::SceneManager& scenes) {
-#ifdef TUMBIX_HAVE_SCREENS
     screens::registerScreens(scenes);
-#endif
-#ifdef TUMBIX_HAVE_GAME
     game::registerPlayGame(scenes);
-#endif
-    (void)scenes;
   };
   app::Game game(eng, std::move(setup));
   if (const int status = game.start(); status != 0) return status;
