@@ -33,6 +33,7 @@ done
 [ -n "$win" ] || { echo "smoke: the game window did not appear"; cat "$logs"; exit 1; }
 
 # Content coordinates (320 x 480) to window pixels: the window is 1.5 times the content.
+px() { awk "BEGIN{print int($1 * 1.5)}"; }
 click() {
   local x y
   x=$(awk "BEGIN{print int($1 * 1.5)}")
@@ -56,8 +57,26 @@ click 65 65; sleep 1; alive; shot 3-level-stats          # level 1
 click 160 417; sleep 4; alive; shot 4-level-1-intro      # its play button, the loading card, the intro
 sleep 8; alive; shot 5-level-1                         # the intro camera has come to the cat
 key Escape; sleep 1; alive; shot 6-paused                # the back key pauses the level
-click 285 100; sleep 4; alive; shot 7-back-to-level-select  # the pause overlay's level-select button
+key Escape; sleep 1; alive                               # and again resumes it
+# Fling the cat into the bush: press on it, pull back up and to the left, let go.
+drag() {
+  local pts=("$@") i
+  xdotool mousemove --window "$win" $(px "${pts[0]}") $(px "${pts[1]}") mousedown 1
+  for ((i = 2; i < ${#pts[@]}; i += 2)); do
+    sleep 0.1
+    xdotool mousemove --window "$win" $(px "${pts[i]}") $(px "${pts[i + 1]}")
+  done
+  sleep 0.1
+  xdotool mouseup 1
+}
+drag 193.3 280 186 252 178.5 222; sleep 7; alive; shot 7-level-cleared
+click 232 367; sleep 4; alive; shot 8-back-to-level-select  # the win screen's level-select button
 kill "$gamepid"
 wait "$gamepid" 2>/dev/null || true
 gamepid=""
+# The win is in the progress database.
+if command -v sqlite3 >/dev/null; then
+  wins=$(sqlite3 "$docs/tumbix.db" "SELECT total_win FROM level WHERE level_nbr = 1")
+  [ "$wins" = 1 ] || { echo "smoke: level 1 shows $wins wins, not 1"; exit 1; }
+fi
 echo "smoke: screenshots in $out"
