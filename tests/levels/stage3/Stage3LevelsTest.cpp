@@ -30,6 +30,9 @@ struct Header {
   int fg, mg, bg;
   const char* firstKeys[3];  // fg, mg, bg
   std::map<T, int> typed;    // fg and mg together
+  // One mg placement that takes a key of its own instead of the next of the countdown:
+  // its position in the layer and its index.
+  int ownKeyAt = -1, ownKeyIndex = -1;
 };
 
 const std::vector<Header>& headers() {
@@ -72,6 +75,30 @@ const std::vector<Header>& headers() {
         {T::WindGustRight, 2}, {T::GutterLg, 7}, {T::GutterMed, 3}, {T::Light, 4}, {T::Ivy, 3}, {T::SatDish, 3},
         {T::Window4, 5}, {T::ElecArcLeftRight, 1}, {T::WireAcross, 4}, {T::ElecArcUpDown, 2}, {T::VentOut, 3},
         {T::VentIn, 3}, {T::WindGustLeft, 2}, {T::WireUp, 1}}},
+      {33, 1500, 1600, 236, 357.5, T::Window8, "objects245", 599.5, 1021.5, 7, 46, 92,
+       {"objects006", "objects245", "objects391"},
+       {{T::CatCoin, 3}, {T::Fog1, 4}, {T::Window8, 1}, {T::VentOut, 4}, {T::VentIn, 4}, {T::Ledge, 5},
+        {T::WindGustLeft, 2}, {T::GutterMed, 18}, {T::Awning1, 2}, {T::WindGustRight, 2}, {T::GutterLg, 3},
+        {T::SatDish2, 2}, {T::Light, 1}, {T::SatDish, 2}}},
+      {34, 1800, 1450, 941, 151.5, T::Window8, "objects2101", 1585.5, 1162.5, 6, 102, 91,
+       {"objects005", "objects2101", "objects390"},
+       {{T::CatCoin, 3}, {T::Bush1, 3}, {T::Window8, 1}, {T::SatDish2, 7}, {T::SatDish, 4}, {T::Ivy, 2},
+        {T::Window4, 8}, {T::Ledge, 43}, {T::WindGustLeft, 2}, {T::WindGustRight, 4}, {T::Awning1, 9},
+        {T::WireUp, 8}, {T::WireAcross, 7}, {T::ElecArcUpDown, 4}, {T::ElecArcLeftRight, 3}}},
+      {35, 1800, 1450, 1583, 150.5, T::Window8, "objects2110", 1580.5, 1194.5, 3, 111, 73,
+       {"objects002", "objects2110", "objects372"},
+       {{T::CatCoin, 3}, {T::Window8, 1}, {T::Ledge, 31}, {T::Window4, 19}, {T::WireAcross, 5}, {T::WireUp, 11},
+        {T::SatDish2, 3}, {T::SatDish, 5}, {T::ElecArcLeftRight, 8}, {T::ElecArcUpDown, 6}, {T::Light, 2},
+        {T::WindGustRight, 3}, {T::WindGustLeft, 1}, {T::Awning1, 5}, {T::Ivy, 1}, {T::GutterLg, 1},
+        {T::VentOut, 4}, {T::VentIn, 4}, {T::TransBox, 1}}},
+      // The two cameras share one key in the level's data: the first takes the free index 63.
+      {36, 2100, 1430, 755, 542.5, T::TaxiBase, "objects002", 1188.5, 1357.5, 6, 64, 102,
+       {"objects005", "objects262", "objects3101"},
+       {{T::CatCoin, 3}, {T::TaxiBase, 1}, {T::TaxiMain, 1}, {T::Bush1, 1}, {T::Ground, 5}, {T::Ivy, 1},
+        {T::Light, 7}, {T::SatDish, 4}, {T::SatDish2, 6}, {T::Ledge, 10}, {T::Sewer, 3}, {T::Awning1, 7},
+        {T::VentOut, 2}, {T::VentIn, 2}, {T::SecurityCamera, 2}, {T::Window4, 2}, {T::WindGustRight, 1},
+        {T::ElecArcLeftRight, 2}, {T::ElecArcUpDown, 6}, {T::WireAcross, 2}, {T::WireUp, 2}},
+       38, 63},
   };
   return h;
 }
@@ -118,8 +145,15 @@ TEST_P(Stage3Level, HeaderCountsAndKeys) {
     const auto objs = all(kLayers[i]);
     ASSERT_EQ(static_cast<int>(objs.size()), counts[i]) << toString(kLayers[i]);
     EXPECT_EQ(objs.front()->key, h.firstKeys[i]);
-    for (size_t k = 0; k < objs.size(); ++k)
-      EXPECT_EQ(objs[k]->key, objectKey(kLayers[i], static_cast<int>(objs.size() - 1 - k)));
+    const bool own = kLayers[i] == LayerId::Mg && h.ownKeyAt >= 0;
+    int next = static_cast<int>(objs.size()) - 1 - (own ? 1 : 0);
+    std::set<std::string> keys;
+    for (size_t k = 0; k < objs.size(); ++k) {
+      const bool mine = own && static_cast<int>(k) == h.ownKeyAt;
+      EXPECT_EQ(objs[k]->key, objectKey(kLayers[i], mine ? h.ownKeyIndex : next--));
+      keys.insert(objs[k]->key);
+    }
+    EXPECT_EQ(keys.size(), objs.size()) << toString(kLayers[i]);
   }
   std::map<T, int> typed;
   for (auto* p : typedObjects()) {
@@ -132,7 +166,12 @@ TEST_P(Stage3Level, HeaderCountsAndKeys) {
     EXPECT_EQ(engine::bodyOf(*p->object), nullptr) << p->key;
   }
   EXPECT_FALSE(rec->fg->has("DumpsterFloor"));
-  for (auto* p : typedObjects()) EXPECT_FALSE(p->is(T::Ground)) << p->key;
+  // Only the last level has a street: five pieces in a row 50 below the bottom edge.
+  for (auto* p : typedObjects()) {
+    if (!p->is(T::Ground)) continue;
+    EXPECT_EQ(h.n, 36) << p->key;
+    EXPECT_EQ(p->object->y(), 1480) << p->key;
+  }
 }
 
 TEST_P(Stage3Level, GoalAndExitSign) {
@@ -365,6 +404,80 @@ const std::vector<Telling>& tellings() {
       {32, L::Bg, "objects324", {}, "Sprites/Brick2.png", 1508, 100.5},
       {32, L::Bg, "objects307", {}, "Sprites/Brick2.png", 1508, 542.5},
       {32, L::Bg, "objects306", {}, "Sprites/Window7.png", 1605.5, 574.5},
+      {33, L::Mg, "objects203", T::Ledge, "", 238, 401.5},
+      {33, L::Mg, "objects241", T::Ledge, "", 599, 1097.5},
+      {33, L::Mg, "objects243", T::VentIn, "", 1260.5, 1501, {}, {}, {}, 841, 891.5},
+      {33, L::Mg, "objects236", T::VentIn, "", 1143.5, 122, {}, {}, {}, 1128, 997.5},
+      {33, L::Mg, "objects234", T::VentIn, "", 236.5, 546, {}, {}, {}, 221, 1378.5},
+      {33, L::Mg, "objects232", T::VentIn, "", 764.5, 474, {}, {}, {}, 238, 210.5},
+      {33, L::Mg, "objects231", T::WindGustLeft, "", 1032, 1145.5, 3},
+      {33, L::Mg, "objects219", T::WindGustRight, "", 298, 1511.5, 2},
+      {33, L::Mg, "objects238", T::WindGustLeft, "", 906, 38.5},
+      {33, L::Mg, "objects230", T::GutterMed, "", 440.5, 1041, {}, {}, 90},
+      {33, L::Mg, "objects227", T::GutterMed, "", 593, 1193.5},
+      {33, L::Mg, "objects222", T::GutterMed, "", 594, 886.5, {}, {}, -180},
+      {33, L::Mg, "objects220", T::GutterMed, "", 517, 908.5, {}, {}, 150},
+      {33, L::Mg, "objects216", T::GutterLg, "", 719.5, 1563},
+      {33, L::Mg, "objects212", T::GutterMed, "", 1046, 1457, {}, {}, -40},
+      {33, L::Mg, "objects211", T::GutterMed, "", 1243, 1287.5, {}, {}, -60},
+      {33, L::Mg, "objects208", T::GutterMed, "", 1303.5, 1064, {}, {}, -90},
+      {33, L::Mg, "objects224", T::Awning1, "", 710, 1381},
+      {33, L::Mg, "objects200", T::SatDish, "", 484.5, 390.5},
+      {33, L::Fg, "objects004", T::CatCoin, "", 709.5, 1038},
+      {33, L::Fg, "objects000", T::Fog1, "", 286.5, 16.5},
+      {33, L::Bg, "objects338", {}, "Sprites/Window7.png", 238.5, 325.5},
+      {33, L::Bg, "objects386", {}, "Sprites/Brick2.png", 306, 1651.5},
+      {33, L::Bg, "objects351", {}, "Sprites/Brick2.png", 1207, -555.5},
+      {33, L::Bg, "objects346", {}, "Sprites/Brick2.png", 1208, 1872.5},
+      {34, L::Mg, "objects275", T::Ledge, "", 940, 190.5},
+      {34, L::Mg, "objects237", T::Ledge, "", 1586, 1234.5},
+      {34, L::Mg, "objects251", T::Ledge, "", 574, 975.5},
+      {34, L::Mg, "objects299", T::SatDish2, "", 197, 663.5},
+      {34, L::Mg, "objects290", T::SatDish, "", 544.5, 1399.5},
+      {34, L::Mg, "objects288", T::Ivy, "", 572, 1164.5},
+      {34, L::Mg, "objects280", T::Window4, "", 1113.5, 1160.5},
+      {34, L::Mg, "objects283", T::Window4, "", 397.5, 625.5},
+      {34, L::Mg, "objects225", T::Awning1, "", 396, 574},
+      {34, L::Mg, "objects235", T::WindGustLeft, "", 1765, 876.5},
+      {34, L::Mg, "objects231", T::WindGustRight, "", 88, 759.5},
+      {34, L::Fg, "objects003", T::CatCoin, "", 1582.5, 145},
+      {34, L::Fg, "objects000", T::Bush1, "", 1284, 937.5},
+      {34, L::Bg, "objects341", {}, "Sprites/Window7.png", 939.5, 114.5},
+      {34, L::Bg, "objects301", {}, "Sprites/Window7.png", 1118.5, 1440.5},
+      {34, L::Bg, "objects385", {}, "Sprites/Brick2.png", 302, 1426.5},
+      {34, L::Bg, "objects346", {}, "Sprites/Brick2.png", 1508, 542.5},
+      {35, L::Mg, "objects2100", T::Ledge, "", 1583, 192.5},
+      {35, L::Mg, "objects264", T::Ledge, "", 1579, 1271.5},
+      {35, L::Mg, "objects299", T::WireAcross, "", 1577.5, 227},
+      {35, L::Mg, "objects225", T::ElecArcUpDown, "", 1480.5, 1197},
+      {35, L::Mg, "objects210", T::GutterLg, "", 336, 192.5, {}, {}, 90},
+      {35, L::Mg, "objects208", T::VentIn, "", 1566.5, 496, {}, {}, {}, 482, 108.5},
+      {35, L::Mg, "objects206", T::VentIn, "", 1236.5, 1058, {}, {}, {}, 316, 908.5},
+      {35, L::Mg, "objects204", T::VentIn, "", 228.5, 785, {}, {}, {}, 1566, 324.5},
+      {35, L::Mg, "objects202", T::VentIn, "", 315.5, 1185, {}, {}, {}, 1380, 1066.5},
+      {35, L::Mg, "objects227", T::WindGustRight, "", -13, 681.5},
+      {35, L::Mg, "objects201", T::TransBox, "", 714, 977},
+      {35, L::Mg, "objects200", T::WireUp, "", 749, 905.5},
+      {35, L::Fg, "objects002", T::CatCoin, "", 692.5, 784},
+      {35, L::Bg, "objects327", {}, "Sprites/Window7.png", 1582.5, 115.5},
+      {35, L::Bg, "objects301", {}, "Sprites/Window7.png", 1584.5, 1450.5},
+      {35, L::Bg, "objects372", {}, "Sprites/Brick2.png", 302, 321.5},
+      {36, L::Fg, "objects001", T::TaxiMain, "", 1186, 1315},
+      {36, L::Fg, "objects000", T::Bush1, "", 1395, 346.5},
+      {36, L::Mg, "objects238", T::Ledge, "", 755, 576.5},
+      {36, L::Mg, "objects258", T::Ground, "", -286, 1480},
+      {36, L::Mg, "objects225", T::VentIn, "", 1391.5, 105, {}, {}, {}, 1902, 1159.5},
+      {36, L::Mg, "objects222", T::VentIn, "", 837.5, 164, {}, {}, {}, 339, 746.5},
+      {36, L::Mg, "objects263", T::SecurityCamera, "", 154.5, 1175},
+      {36, L::Mg, "objects224", T::SecurityCamera, "", 154.5, 1105},
+      {36, L::Mg, "objects212", T::WindGustRight, "", 477, 273.5},
+      {36, L::Mg, "objects200", T::WireUp, "", 524, 1247.5},
+      {36, L::Bg, "objects3101", {}, "Sprites/BackgroundLowRise.png", 1647, 970},
+      {36, L::Bg, "objects362", {}, "Sprites/Brick2.png", 1808, -79.5},
+      {36, L::Bg, "objects315", {}, "Sprites/Window7.png", 259.5, 755.5},
+      {36, L::Bg, "objects314", {}, "Sprites/Window7.png", 259.5, 755.5},
+      {36, L::Bg, "objects307", {}, "Sprites/Window7.png", 421.5, 755.5},
+      {36, L::Bg, "objects301", {}, "Sprites/Cat2LZ.png", 1162, 1308.5},
   };
   return t;
 }
@@ -402,7 +515,8 @@ TEST_F(Stage3Telling, PlacementsCarryTheirPositionsAndFields) {
 
 // Only the stated gusts push harder and only the stated platforms stay put.
 TEST_F(Stage3Telling, PowerAndFallHeightOnlyWhereStated) {
-  const std::map<int, int> powered = {{25, 0}, {26, 2}, {27, 3}, {28, 0}, {29, 0}, {30, 0}, {31, 0}, {32, 0}};
+  const std::map<int, int> powered = {{25, 0}, {26, 2}, {27, 3}, {28, 0}, {29, 0}, {30, 0}, {31, 0}, {32, 0},
+                                       {33, 2}, {34, 0}, {35, 0}, {36, 0}};
   const std::map<int, std::pair<int, int>> platforms = {{27, {3, 3}}, {28, {16, 13}}, {30, {1, 1}}};
   for (auto [n, want] : powered) {
     load(false);
@@ -419,6 +533,42 @@ TEST_F(Stage3Telling, PowerAndFallHeightOnlyWhereStated) {
     const auto pl = platforms.count(n) ? platforms.at(n) : std::make_pair(0, 0);
     EXPECT_EQ(std::make_pair(wash, falls), pl) << n;
     rec->removeSelf();
+    kit->cleanLevel();
+  }
+}
+
+// The softer awning over the chute of 33 differs from the other only in its bounce; the van
+// waits on the street of 36 and off the top right of every other tower.
+TEST_F(Stage3Telling, SofterAwningAndWhereTheVanWaits) {
+  load(false);
+  auto rec = kit->levels(33);
+  ASSERT_TRUE(rec);
+  auto fixtureOf = [&](const char* key) {
+    auto* obj = rec->mg->find(key);
+    EXPECT_NE(obj, nullptr) << key;
+    return obj ? engine::bodyOf(*obj)->raw()->GetFixtureList() : nullptr;
+  };
+  b2Fixture* soft = fixtureOf("objects224");
+  b2Fixture* plain = fixtureOf("objects202");
+  ASSERT_TRUE(soft && plain);
+  EXPECT_NEAR(soft->GetRestitution(), 1.01, 1e-6);
+  EXPECT_NEAR(plain->GetRestitution(), 1.07, 1e-6);
+  EXPECT_FALSE(soft->IsSensor());
+  EXPECT_EQ(soft->GetShape()->GetType(), plain->GetShape()->GetType());
+  rec->removeSelf();
+  kit->cleanLevel();
+
+  for (int n : {35, 36}) {
+    load(false);
+    auto r = kit->levels(n);
+    ASSERT_TRUE(r) << n;
+    auto van = kit->createAnimalControl(*r);
+    ASSERT_TRUE(van) << n;
+    EXPECT_EQ(van->y(), n == 36 ? 1300 : -480) << n;
+    if (n != 36) { EXPECT_EQ(van->x(), r->XMax + 377); }
+    van->removeSelf();
+    kit->cleanAC();
+    r->removeSelf();
     kit->cleanLevel();
   }
 }
