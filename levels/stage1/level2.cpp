@@ -9,7 +9,7 @@ constexpr Placement kFg[] = {
     {ObjType::Bush5, 550, 1084.5},
     {ObjType::CatCoin, 410, 585},
     {ObjType::CatCoin, 304, 640},
-    {ObjType::CatCoin, 690, 700},
+    {ObjType::CatCoin, 400, 675},
 };
 
 constexpr Placement kMg[] = {

@@ -8,7 +8,7 @@ namespace {
 constexpr Placement kFg[] = {
     {ObjType::Bush5, 550, 1084.5},
     {ObjType::CatCoin, 420, 520},
-    {ObjType::CatCoin, 760, 760},
+    {ObjType::CatCoin, 628, 915},
     {ObjType::CatCoin, 570, 870},
     {ObjType::Bush1, 570, 938},
     {ObjType::Bush3, 150, 1094.5},

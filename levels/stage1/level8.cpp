@@ -7,7 +7,7 @@ namespace {
 
 constexpr Placement kFg[] = {
     {ObjType::Bush5, 1417, 1084.5},
-    {ObjType::CatCoin, 560, 800},
+    {ObjType::CatCoin, 505, 652},
     {ObjType::CatCoin, 760, 880},
     {ObjType::CatCoin, 1180, 860},
     {ObjType::Bush1, 200, 1105.5},
