@@ -9,9 +9,9 @@ constexpr Placement kFg[] = {
     {ObjType::Bush5, 1123, 1082.5},
     {ObjType::Bush4, 468, 1097.5},
     {ObjType::Bush4, 1746, 1097.5},
-    {ObjType::CatCoin, 560, 600},
-    {ObjType::CatCoin, 806, 760},
-    {ObjType::CatCoin, 1000, 880},
+    {ObjType::CatCoin, 592, 628},
+    {ObjType::CatCoin, 808, 788},
+    {ObjType::CatCoin, 995, 922},
 };
 
 constexpr Placement kMg[] = {

@@ -7,9 +7,9 @@ namespace {
 
 constexpr Placement kFg[] = {
     {ObjType::Bush5, 1417, 1084.5},
-    {ObjType::CatCoin, 505, 652},
-    {ObjType::CatCoin, 760, 880},
-    {ObjType::CatCoin, 1180, 860},
+    {ObjType::CatCoin, 475, 622},
+    {ObjType::CatCoin, 745, 872},
+    {ObjType::CatCoin, 1175, 845},
     {ObjType::Bush1, 200, 1105.5},
 };
 

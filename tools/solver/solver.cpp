@@ -9,8 +9,13 @@
 // each fling until the cat rests, loses or wins, and searches breadth-first over the perches the
 // cat comes to rest on: a trial replays the whole sequence of flings from a fresh visit of the
 // level, so every trial is what a player would see. For each level it prints the fewest flings
-// to the hiding place, the ranges of angles that work at each fling, and the coins that can be
-// collected on the way.
+// to the hiding place, the ranges of angles that work at each fling, every winning way with the
+// coins collected on it, and for each coin of the level whether some winning way collects it and
+// how wide the window of angles is that does.
+//
+//   tumbix_solver --trace "A B C" LEVEL
+//
+// plays the given flings and prints where the cat flies on the last one, every few frames.
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +27,8 @@
 #include <vector>
 
 #include "FlingRunner.hpp"
+#include "game/playGame.hpp"
+#include "levels/LevelRecord.hpp"
 
 namespace {
 
@@ -34,13 +41,18 @@ struct Options {
   int maxFlings = 4;
   int extra = 1;  // flings searched beyond the fewest, for wider ways
   double step = 1;
+  std::vector<double> trace;  // flings to trace instead of searching
+  bool tracing = false;
   std::vector<int> levels;
 };
 
-// A place the cat can rest at, with the flings that bring it there.
+// A place the cat can rest at with the coins it holds there, and the flings that bring it there.
+// Two ways to one perch with different coins are different places: either may be the one that
+// wins with a coin.
 struct Node {
   std::vector<double> path;
   std::string perch;
+  std::set<std::string> coins;
   double x = 0, y = 0;
   double narrowest = 360;  // the narrowest range of angles on the way here
 };
@@ -91,22 +103,53 @@ std::vector<Range> fan(FlingRunner& run, int level, const Node& from, double ste
     path.push_back(a);
     const FlingResult r = run.play(level, path);
     ++trials;
-    const bool same = !out.empty() && out.back().outcome == r.outcome &&
+    const std::set<std::string> coins(r.coinKeys.begin(), r.coinKeys.end());
+    // Angles that collect different coins are different ranges, so a range's coins are the
+    // coins of every angle in it.
+    const bool same = !out.empty() && out.back().outcome == r.outcome && out.back().coins == coins &&
                       (r.outcome != Outcome::Rest || out.back().perch == r.perchKey);
     if (!same) {
       Range g;
       g.from = a;
       g.outcome = r.outcome;
       g.perch = r.perchKey;
+      g.coins = coins;
       g.x = r.x;
       g.y = r.y;
       out.push_back(g);
     }
     out.back().to = a;
-    out.back().coins.insert(r.coinKeys.begin(), r.coinKeys.end());
   }
   return out;
 }
+
+// A node's place in the search: its perch and the coins it holds.
+std::string stateOf(const std::string& perch, const std::set<std::string>& coins) {
+  std::string s = perch.empty() ? "-" : perch;
+  for (const auto& c : coins) s += "+" + c;
+  return s;
+}
+
+std::string coinText(const std::set<std::string>& coins) {
+  std::string s;
+  for (const auto& c : coins) s += (s.empty() ? "" : " ") + c;
+  return s.empty() ? "none" : s;
+}
+
+// One way that wins: the flings before the last, the last fling's range and the coins it ends
+// with.
+struct Win {
+  std::vector<double> path;
+  Range last;
+  double width = 0;  // the narrowest range on the way, the last included
+};
+
+// The widest window of a coin on one fan: consecutive angles that all win with the coin.
+struct CoinWindow {
+  double from = 0, to = 0, width = -1;
+  std::vector<double> path;  // the flings before
+  double narrowest = 360;     // of the way, this window included
+};
 
 int solve(FlingRunner& run, int level, const Options& opt) {
   std::printf("level %d\n", level);
@@ -114,27 +157,54 @@ int solve(FlingRunner& run, int level, const Options& opt) {
     std::printf("  the level does not start or the cat never comes to rest\n");
     return 1;
   }
+  std::vector<std::string> levelCoins;
+  for (const auto& e : run.scene().levelRecord->fg->entries())
+    if (e.record && e.record->is(levels::ObjType::CatCoin)) levelCoins.push_back(e.key);
   Node start;
   start.perch = run.where().perchKey;
   std::vector<Node> frontier{start};
-  // The narrowest range on the best way found to each perch: a perch is searched again from a
+  // The narrowest range on the best way found to each place: a place is searched again from a
   // later fling only when it is reached there by a wider way.
-  std::map<std::string, double> seen{{start.perch, 360}};
+  std::map<std::string, double> seen{{stateOf(start.perch, {}), 360}};
   int trials = 0;
-  std::set<std::string> coinsOnWins;
+  std::vector<Win> wins;
+  std::map<std::string, CoinWindow> coinWindows;
   bool won = false;
   int firstWin = 0;
   std::vector<double> bestPath;
   double bestWidth = -1;
   for (int depth = 1; depth <= opt.maxFlings && !frontier.empty() && (!won || depth <= firstWin + opt.extra);
        ++depth) {
-    // Each perch reached at this depth is kept once, by the way whose narrowest range is the
+    // Each place reached at this depth is kept once, by the way whose narrowest range is the
     // widest.
     std::map<std::string, Node> next;
     for (const Node& node : frontier) {
       const auto ranges = fan(run, level, node, opt.step, trials);
-      std::printf("  fling %d from %s (after %s):\n", depth, node.perch.empty() ? "-" : node.perch.c_str(),
-                  pathText(node.path).c_str());
+      std::printf("  fling %d from %s holding %s (after %s):\n", depth, node.perch.empty() ? "-" : node.perch.c_str(),
+                  coinText(node.coins).c_str(), pathText(node.path).c_str());
+      // Each coin's widest run of winning angles that collect it; the run may cross ranges
+      // that differ in other coins.
+      for (const auto& c : levelCoins) {
+        double runFrom = 0;
+        bool inRun = false;
+        for (std::size_t i = 0; i <= ranges.size(); ++i) {
+          const bool ok = i < ranges.size() && ranges[i].outcome == Outcome::Won && ranges[i].coins.count(c);
+          if (ok && !inRun) runFrom = ranges[i].from;
+          if (!ok && inRun) {
+            const double to = ranges[i - 1].to;
+            const double w = std::min(node.narrowest, to - runFrom);
+            auto& best = coinWindows[c];
+            if (best.width < 0 || w > best.narrowest) {
+              best.from = runFrom;
+              best.to = to;
+              best.width = to - runFrom;
+              best.path = node.path;
+              best.narrowest = w;
+            }
+          }
+          inRun = ok;
+        }
+      }
       for (const auto& r : ranges) {
         if (r.outcome == Outcome::Lost) continue;
         std::printf("    %s\n", describe(r).c_str());
@@ -147,26 +217,29 @@ int solve(FlingRunner& run, int level, const Options& opt) {
             bestPath = node.path;
             bestPath.push_back(r.middle());
           }
-          coinsOnWins.insert(r.coins.begin(), r.coins.end());
-        } else if (r.outcome == Outcome::Rest && (!seen.count(r.perch) || seen[r.perch] < w)) {
-          auto it = next.find(r.perch);
+          wins.push_back({node.path, r, w});
+        } else if (r.outcome == Outcome::Rest) {
+          const std::string state = stateOf(r.perch, r.coins);
+          if (seen.count(state) && seen[state] >= w) continue;
+          auto it = next.find(state);
           if (it == next.end() || it->second.narrowest < w) {
             Node n;
             n.path = node.path;
             n.path.push_back(r.middle());
             n.perch = r.perch;
+            n.coins = r.coins;
             n.x = r.x;
             n.y = r.y;
             n.narrowest = w;
-            next[r.perch] = n;
+            next[state] = n;
           }
         }
       }
     }
     if (won && depth == firstWin) std::printf("  fewest flings to the hiding place: %d\n", depth);
     frontier.clear();
-    for (auto& [perch, n] : next) {
-      seen[perch] = n.narrowest;
+    for (auto& [state, n] : next) {
+      seen[state] = n.narrowest;
       frontier.push_back(std::move(n));
     }
   }
@@ -175,10 +248,72 @@ int solve(FlingRunner& run, int level, const Options& opt) {
                 bestWidth);
   else
     std::printf("  no win within %d flings\n", opt.maxFlings);
-  std::printf("  coins collected on winning flings:");
-  for (const auto& c : coinsOnWins) std::printf(" %s", c.c_str());
-  std::printf("%s\n  %d trials\n", coinsOnWins.empty() ? " none" : "", trials);
+  std::printf("  winning ways:\n");
+  for (const auto& w : wins) {
+    std::string before = w.path.empty() ? "" : pathText(w.path) + ", then ";
+    std::printf("    %s%.0f .. %.0f (narrowest %.0f): coins %s\n", before.c_str(), w.last.from, w.last.to, w.width,
+                coinText(w.last.coins).c_str());
+  }
+  if (wins.empty()) std::printf("    none\n");
+  std::printf("  coins (key, reachable, window of the widest winning way that collects it):\n");
+  for (const auto& c : levelCoins) {
+    auto it = coinWindows.find(c);
+    if (it == coinWindows.end() || it->second.width < 0) {
+      std::printf("    %s  no\n", c.c_str());
+      continue;
+    }
+    const auto& cw = it->second;
+    std::string before = cw.path.empty() ? "" : pathText(cw.path) + ", then ";
+    std::printf("    %s  yes  %s%.0f .. %.0f: %.0f degrees (narrowest on the way %.0f)\n", c.c_str(), before.c_str(),
+                cw.from, cw.to, cw.width, cw.narrowest);
+  }
+  std::printf("  %d trials\n", trials);
   return won ? 0 : 1;
+}
+
+// Plays the flings and prints the cat's flight on the last one, every few frames, until the
+// cat rests, a lose or a win begins, or the frame budget runs out.
+int trace(FlingRunner& run, int level, const std::vector<double>& flings) {
+  if (flings.empty() || !run.open(level)) return 1;
+  for (std::size_t i = 0; i + 1 < flings.size(); ++i) {
+    const FlingResult r = run.fling(flings[i]);
+    std::printf("fling %.0f: %s at (%.0f, %.0f) on %s\n", flings[i], solver::toString(r.outcome), r.x, r.y,
+                r.perchKey.empty() ? "-" : r.perchKey.c_str());
+    if (r.outcome != Outcome::Rest) return 1;
+  }
+  // The last fling as the runner makes it, watched frame by frame.
+  const auto [cx, cy] = run.catOnScreen();
+  const double a = flings.back() * 3.14159265358979323846 / 180;
+  const double fx = cx - run.dragLength * std::cos(a), fy = cy - run.dragLength * std::sin(a);
+  auto& in = run.engine().input();
+  in.queueTouch(engine::TouchPhase::Began, 0, cx, cy);
+  run.ticks(1);
+  in.queueTouch(engine::TouchPhase::Moved, 0, (cx + fx) / 2, (cy + fy) / 2);
+  run.ticks(1);
+  in.queueTouch(engine::TouchPhase::Moved, 0, fx, fy);
+  run.ticks(1);
+  in.queueTouch(engine::TouchPhase::Ended, 0, fx, fy);
+  double lastX = 0, lastY = 0;
+  int still = 0;
+  for (int f = 0; f < run.frameBudget && still < 15; ++f) {
+    run.ticks(1);
+    auto& p = run.scene();
+    const double x = p.catSprite().x(), y = p.catSprite().y();
+    still = (f > 10 && std::abs(x - lastX) + std::abs(y - lastY) < 0.05) ? still + 1 : 0;
+    lastX = x;
+    lastY = y;
+    if (f % 3 == 0) std::printf("%4d  %7.1f %7.1f\n", f, p.catSprite().x(), p.catSprite().y());
+    if (p.loseStarted || p.winScreen || p.levelOver) {
+      std::printf("%4d  %7.1f %7.1f  %s\n", f, p.catSprite().x(), p.catSprite().y(),
+                  p.loseStarted ? "lost" : "level over");
+      break;
+    }
+  }
+  const FlingResult r = run.where();
+  std::printf("coins:");
+  for (const auto& c : r.coinKeys) std::printf(" %s", c.c_str());
+  std::printf("\n");
+  return 0;
 }
 
 }  // namespace
@@ -193,6 +328,17 @@ int main(int argc, char** argv) {
       opt.maxFlings = std::atoi(argv[++i]);
     } else if (a == "--extra" && i + 1 < argc) {
       opt.extra = std::atoi(argv[++i]);
+    } else if (a == "--trace" && i + 1 < argc) {
+      opt.tracing = true;
+      std::string t = argv[++i];
+      for (auto& ch : t)
+        if (ch == ',') ch = ' ';
+      char* p = t.data();
+      char* end = nullptr;
+      for (double v = std::strtod(p, &end); end != p; v = std::strtod(p, &end)) {
+        opt.trace.push_back(v);
+        p = end;
+      }
     } else if (a == "--step" && i + 1 < argc) {
       opt.step = std::atof(argv[++i]);
     } else if (a == "-h" || a == "--help") {
@@ -212,6 +358,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   FlingRunner run(opt.resources);
+  if (opt.tracing) return trace(run, opt.levels.front(), opt.trace);
   int failed = 0;
   for (int level : opt.levels) failed += solve(run, level, opt);
   return failed == 0 ? 0 : 1;
