@@ -50,7 +50,7 @@ constexpr Placement kMg[] = {
     {ObjType::Ledge, 715, 787.5},
     {ObjType::Ledge, 641, 1035.5},
     {ObjType::Window4, 715.5, 711.5},
-    {ObjType::SatDish2, 820, 1035.5},
+    {ObjType::SatDish2, 1060, 850.5},
     {ObjType::ElecArcLeftRight, 1280, 900.5},
     {ObjType::Ledge, 1508, 1390.5},
     {ObjType::Light, 1599.5, 1024.5},
