@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/Engine.hpp"
 #include "engine/physics/Physics.hpp"
@@ -43,5 +44,13 @@ class KitHarness : public ::testing::Test {
   engine::Physics physics;
   std::unique_ptr<levels::LoadLevels> kit;
 };
+
+// The objects a level placed in a layer, in placement order (the kit's borders and floor left out).
+inline std::vector<levels::PlacedObject*> placed(const levels::LayerGroup& layer) {
+  std::vector<levels::PlacedObject*> out;
+  for (const auto& e : layer.entries())
+    if (e.key.rfind("objects", 0) == 0) out.push_back(e.record);
+  return out;
+}
 
 }  // namespace fixture

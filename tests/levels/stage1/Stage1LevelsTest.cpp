@@ -16,6 +16,7 @@
 
 using namespace levels;
 using fixture::KitHarness;
+using fixture::placed;
 
 namespace {
 
@@ -86,13 +87,6 @@ const LayerId kLayers[] = {LayerId::Fg, LayerId::Mg, LayerId::Bg};
 bool isGutter(T t) { return t == T::GutterLg || t == T::GutterMed || t == T::GutterSm; }
 bool isBushWithoutBody(T t) { return t == T::Bush1 || t == T::Bush2 || t == T::Bush3 || t == T::Bush4; }
 
-// Placed objects of a layer in placement order (the kit's borders left out).
-std::vector<PlacedObject*> placed(const LayerGroup& layer) {
-  std::vector<PlacedObject*> out;
-  for (const auto& e : layer.entries())
-    if (e.key.rfind("objects", 0) == 0) out.push_back(e.record);
-  return out;
-}
 
 class Stage1Level : public KitHarness, public ::testing::WithParamInterface<Header> {
  protected:

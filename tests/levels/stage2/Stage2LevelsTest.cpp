@@ -16,6 +16,7 @@
 
 using namespace levels;
 using fixture::KitHarness;
+using fixture::placed;
 
 namespace {
 
@@ -201,13 +202,6 @@ const LayerId kLayers[] = {LayerId::Fg, LayerId::Mg, LayerId::Bg};
 bool isGutter(T t) { return t == T::GutterLg || t == T::GutterMed || t == T::GutterSm || t == T::GutterJoint; }
 bool hasNoBody(T t) { return t == T::Bush1 || t == T::Bush2 || t == T::Bush4; }
 
-// Placed objects of a layer in placement order (the kit's borders and floor left out).
-std::vector<PlacedObject*> placed(const LayerGroup& layer) {
-  std::vector<PlacedObject*> out;
-  for (const auto& e : layer.entries())
-    if (e.key.rfind("objects", 0) == 0) out.push_back(e.record);
-  return out;
-}
 
 PlacedObject* keyed(const LevelRecord& rec, LayerId l, const std::string& key) {
   return placedOf(rec.layer(l).find(key));

@@ -16,6 +16,7 @@
 
 using namespace levels;
 using fixture::KitHarness;
+using fixture::placed;
 
 namespace {
 
@@ -109,12 +110,6 @@ bool isFog(T t) { return t == T::Fog1 || t == T::Fog2 || t == T::Fog3; }
 bool isGust(T t) { return t == T::WindGustLeft || t == T::WindGustRight; }
 bool isGutter(T t) { return t == T::GutterLg || t == T::GutterMed || t == T::GutterSm; }
 
-std::vector<PlacedObject*> placed(const LayerGroup& layer) {
-  std::vector<PlacedObject*> out;
-  for (const auto& e : layer.entries())
-    if (e.key.rfind("objects", 0) == 0) out.push_back(e.record);
-  return out;
-}
 
 class Stage3Level : public KitHarness, public ::testing::WithParamInterface<Header> {
  protected:
