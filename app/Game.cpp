@@ -73,9 +73,9 @@ int Game::start() {
   g.scenes = std::make_unique<engine::SceneManager>(engine_);
   alerts_ = std::make_unique<engine::AlertOverlay>(engine_);
   g.alerts = alerts_.get();
-  auto backend = setup_.networkBackend ? std::move(setup_.networkBackend)
-                                       : std::make_unique<engine::LocalGameNetworkBackend>(launch.documents,
-                                                                                           launch.offline);
+  auto backend = setup_.networkBackend
+                     ? std::move(setup_.networkBackend)
+                     : std::make_unique<engine::LocalGameNetworkBackend>(launch.documents, launch.offline);
   network_ = std::make_unique<engine::GameNetwork>(engine_, std::move(backend));
   g.network = network_.get();
   g.audio = engine::Audio::create(setup_.realAudio);
@@ -103,7 +103,8 @@ int Game::start() {
     return 1;
   }
   g.root->insert(g.scenes->view());
-  systemToken_ = engine_.input().addSystemListener([this](const engine::SystemEvent& e) { onSystemEvent(e); });
+  systemToken_ =
+      engine_.input().addSystemListener([this](const engine::SystemEvent& e) { onSystemEvent(e); });
 
   audio->setVolume(masterVolumeFor(g.db.soundOn()));
   g.sounds.load(*audio, launch.resources, g.isAndroid());
@@ -134,8 +135,7 @@ void Game::onSystemEvent(const engine::SystemEvent& e) {
     case engine::SystemEventType::ApplicationExit:
       if (g.environment == "device") quitGame();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

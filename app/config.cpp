@@ -11,7 +11,8 @@ bool AchievementIds::isKnown(const std::string& id) const {
 
 namespace {
 const char* const kAmazonPath = "/gp/mas/dl/android?p=";
-const char* const kIosReviewPath = "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=";
+const char* const kIosReviewPath =
+    "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=";
 }  // namespace
 
 std::string Config::reviewUrl(bool android) const {
@@ -30,7 +31,9 @@ std::string Config::reviewWebUrl(bool android) const {
   return "https://" + iosStoreHost + kIosReviewPath + iosAppId;
 }
 
-std::string Config::crossPromoUrl() const { return "http://" + partnerHost + "/xpromo/?game=tumbix&store=nook"; }
+std::string Config::crossPromoUrl() const {
+  return "http://" + partnerHost + "/xpromo/?game=tumbix&store=nook";
+}
 
 namespace {
 Config& storage() {

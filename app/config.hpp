@@ -26,8 +26,8 @@ struct AchievementIds {
 
   // All twelve, in the order above.
   std::array<const std::string*, 12> all() const {
-    return {&elec50X,       &catLady50X,     &splat50X,       &animalControl50X,
-            &millionPoints, &stage1Posters,  &stage2Posters,  &stage3Posters,
+    return {&elec50X,        &catLady50X,     &splat50X,       &animalControl50X,
+            &millionPoints,  &stage1Posters,  &stage2Posters,  &stage3Posters,
             &stage1Complete, &stage2Complete, &stage3Complete, &youreAwesome};
   }
   // Whether `id` is one of the twelve (replies from the game network are checked against this).
@@ -47,9 +47,9 @@ struct Config {
   double imageSuffixScale = 2.0;
 
   // Edition flags.
-  bool amazon = true;     // Android review link goes to the Amazon appstore
-  bool rateLink = true;   // the loading card may ask for a store review
-  bool kelpWorks = false; // partner edition: more-games button, and the splash first on Android
+  bool amazon = true;      // Android review link goes to the Amazon appstore
+  bool rateLink = true;    // the loading card may ask for a store review
+  bool kelpWorks = false;  // partner edition: more-games button, and the splash first on Android
 
   AchievementIds achievementIds;
   std::string leaderboardCategory = "tumbix";

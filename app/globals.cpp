@@ -93,8 +93,8 @@ double round(double x, int decimals) {
   return std::floor(x * m + 0.5) / m;
 }
 
-std::shared_ptr<engine::Text> newScaledText(const std::string& text, double x, double y, const std::string& font,
-                                            double size, engine::Group* parent) {
+std::shared_ptr<engine::Text> newScaledText(const std::string& text, double x, double y,
+                                            const std::string& font, double size, engine::Group* parent) {
   auto& d = engine::display();
   const double sx = d.contentScaleX(), sy = d.contentScaleY();
   const double factor = (sx < 1 || sy < 1) ? 1.0 / sx : 1.0;

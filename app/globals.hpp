@@ -141,8 +141,8 @@ class ModuleRegistry {
   // Loads the module with `make` (any callable returning std::shared_ptr<T>, or a pointer to
   // something derived from T) unless it is already loaded. T needs no default constructor.
   template <class T, class Make>
-    requires std::is_convertible_v<std::invoke_result_t<Make&>, std::shared_ptr<T>>
-  T& require(const std::string& name, Make&& make) {
+  requires std::is_convertible_v<std::invoke_result_t<Make&>, std::shared_ptr<T>> T& require(
+      const std::string& name, Make&& make) {
     auto it = modules_.find(name);
     if (it == modules_.end() || it->second.type != std::type_index(typeid(T))) {
       std::shared_ptr<T> object = make();
@@ -153,8 +153,7 @@ class ModuleRegistry {
   }
   // Loads a module that its default constructor makes.
   template <class T>
-    requires std::default_initializable<T>
-  T& require(const std::string& name) {
+  requires std::default_initializable<T> T& require(const std::string& name) {
     return require<T>(name, [] { return std::make_shared<T>(); });
   }
   // The loaded module, or null.

@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   for (const auto& a : args)
     if (a == "--help" || a == "-h") {
-      std::printf("Tumbix: fling the cat from perch to perch to its hiding place.\n\n%s", engine::launchOptionsHelp());
+      std::printf("Tumbix: fling the cat from perch to perch to its hiding place.\n\n%s",
+                  engine::launchOptionsHelp());
       return 0;
     }
   std::string error;

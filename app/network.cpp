@@ -48,11 +48,12 @@ bool reportAchievement(const std::string& identifier) {
   r.identifier = identifier;
   r.showsCompletionBanner = true;
   addToSet(g.pendingAchievements, identifier);
-  const bool sent = g.network->request("unlockAchievement", r, [identifier](const engine::GameNetworkEvent& e) {
-    Globals& gl = globals();
-    removeFromSet(gl.pendingAchievements, identifier);
-    if (e.hasData) acceptIdentifier(e.identifier.empty() ? identifier : e.identifier);
-  });
+  const bool sent =
+      g.network->request("unlockAchievement", r, [identifier](const engine::GameNetworkEvent& e) {
+        Globals& gl = globals();
+        removeFromSet(gl.pendingAchievements, identifier);
+        if (e.hasData) acceptIdentifier(e.identifier.empty() ? identifier : e.identifier);
+      });
   if (!sent) removeFromSet(g.pendingAchievements, identifier);
   return sent;
 }

@@ -44,10 +44,10 @@ constexpr std::array<ColumnInfo, 16> kColumns{{
 }};
 
 constexpr std::array<LevelColumn, 16> kAllColumns{
-    LevelColumn::LevelNbr,    LevelColumn::LevelName,  LevelColumn::Locked,    LevelColumn::BestTime,
-    LevelColumn::HighScore,   LevelColumn::TotalWin,   LevelColumn::Splat,     LevelColumn::Electricity,
-    LevelColumn::CatLady,     LevelColumn::AnimalControl, LevelColumn::NumPosters, LevelColumn::AvgTime,
-    LevelColumn::AvgJumps,    LevelColumn::TotalTime,  LevelColumn::TotalJumps, LevelColumn::TargetTime,
+    LevelColumn::LevelNbr,  LevelColumn::LevelName,     LevelColumn::Locked,     LevelColumn::BestTime,
+    LevelColumn::HighScore, LevelColumn::TotalWin,      LevelColumn::Splat,      LevelColumn::Electricity,
+    LevelColumn::CatLady,   LevelColumn::AnimalControl, LevelColumn::NumPosters, LevelColumn::AvgTime,
+    LevelColumn::AvgJumps,  LevelColumn::TotalTime,     LevelColumn::TotalJumps, LevelColumn::TargetTime,
 };
 
 const ColumnInfo& info(LevelColumn c) { return kColumns[static_cast<size_t>(c)]; }
@@ -148,12 +148,15 @@ std::string ProgressDb::schemaProblem(engine::Database& db) {
   if (!hasColumns("level", levelCols)) return "the level table is missing or incomplete";
 
   if (countOf(db, "SELECT count(*) AS n FROM system") != 1) return "the system table does not hold one row";
-  if (countOf(db, "SELECT count(*) AS n FROM system WHERE typeof(volume) NOT IN ('integer', 'real') OR "
-                  "typeof(rate) NOT IN ('integer', 'real')") != 0)
+  if (countOf(db,
+              "SELECT count(*) AS n FROM system WHERE typeof(volume) NOT IN ('integer', 'real') OR "
+              "typeof(rate) NOT IN ('integer', 'real')") != 0)
     return "the system table holds a setting that is not a number";
-  if (countOf(db, "SELECT count(*) AS n FROM level") != kLevelCount) return "the level table does not hold 36 rows";
-  if (countOf(db, "SELECT count(DISTINCT level_nbr) AS n FROM level WHERE typeof(level_nbr) = 'integer' AND "
-                  "level_nbr BETWEEN 1 AND 36") != kLevelCount)
+  if (countOf(db, "SELECT count(*) AS n FROM level") != kLevelCount)
+    return "the level table does not hold 36 rows";
+  if (countOf(db,
+              "SELECT count(DISTINCT level_nbr) AS n FROM level WHERE typeof(level_nbr) = 'integer' AND "
+              "level_nbr BETWEEN 1 AND 36") != kLevelCount)
     return "the level table does not number its levels 1 to 36";
   std::string where;
   for (auto& c : kColumns) {
@@ -166,7 +169,8 @@ std::string ProgressDb::schemaProblem(engine::Database& db) {
   return {};
 }
 
-DbInitResult ProgressDb::init(const std::string& documentsDir, const std::string& resourcesDir, bool existed) {
+DbInitResult ProgressDb::init(const std::string& documentsDir, const std::string& resourcesDir,
+                              bool existed) {
   DbInitResult r;
   const fs::path docs(documentsDir);
   const fs::path target = docs / kDbFile;
@@ -201,8 +205,10 @@ DbInitResult ProgressDb::init(const std::string& documentsDir, const std::string
   }
 
   std::string problem;
-  if (db_.open(target.string())) problem = schemaProblem(db_);
-  else problem = "it cannot be opened as a database";
+  if (db_.open(target.string()))
+    problem = schemaProblem(db_);
+  else
+    problem = "it cannot be opened as a database";
   if (!problem.empty() && !copied) {
     db_.close();
     fs::path movedTo;
@@ -215,8 +221,10 @@ DbInitResult ProgressDb::init(const std::string& documentsDir, const std::string
     if (!install()) return r;
     copied = true;
     problem.clear();
-    if (db_.open(target.string())) problem = schemaProblem(db_);
-    else problem = "it cannot be opened as a database";
+    if (db_.open(target.string()))
+      problem = schemaProblem(db_);
+    else
+      problem = "it cannot be opened as a database";
   }
   if (!problem.empty()) {
     db_.close();
@@ -267,8 +275,8 @@ std::optional<double> ProgressDb::levelValue(int level, LevelColumn column) {
 
 bool ProgressDb::setLevelValue(int level, LevelColumn column, double value) {
   if (!isNumericColumn(column) || column == LevelColumn::LevelNbr || !std::isfinite(value)) {
-    console("Progress not written: " + std::string(columnName(column)) + " of level " + std::to_string(level) +
-            " cannot take that value");
+    console("Progress not written: " + std::string(columnName(column)) + " of level " +
+            std::to_string(level) + " cannot take that value");
     return false;
   }
   const std::string sql = "UPDATE level SET " + std::string(columnName(column)) + " = ? WHERE level_nbr = ?";
@@ -280,7 +288,8 @@ bool ProgressDb::unlockLevel(int level) { return setLevelValue(level, LevelColum
 std::optional<std::int64_t> ProgressDb::countLoss(int level, LevelColumn counter) {
   if (!isLossCounter(counter)) return std::nullopt;
   const std::string col(columnName(counter));
-  if (!db_.exec("UPDATE level SET " + col + " = " + col + " + 1 WHERE level_nbr = ?", {level})) return std::nullopt;
+  if (!db_.exec("UPDATE level SET " + col + " = " + col + " + 1 WHERE level_nbr = ?", {level}))
+    return std::nullopt;
   auto sum = sumLevels(counter);
   if (!sum) return std::nullopt;
   return static_cast<std::int64_t>(*sum);
@@ -288,8 +297,8 @@ std::optional<std::int64_t> ProgressDb::countLoss(int level, LevelColumn counter
 
 std::optional<double> ProgressDb::sumLevels(LevelColumn column, LevelRange range) {
   if (!isNumericColumn(column)) return std::nullopt;
-  const std::string sql =
-      "SELECT sum(" + std::string(columnName(column)) + ") AS total FROM level" + std::string(rangeClause(range));
+  const std::string sql = "SELECT sum(" + std::string(columnName(column)) + ") AS total FROM level" +
+                          std::string(rangeClause(range));
   bool ok = false;
   auto rows = db_.query(sql, {}, ok);
   if (!ok) return std::nullopt;
@@ -301,7 +310,8 @@ bool ProgressDb::resetProgress() {
   return db_.transaction([&] {
     return db_.exec(
                "UPDATE level SET locked = 1, best_time = 0, high_score = 0, total_time = 0, total_jumps = 0, "
-               "total_win = 0, cat_lady = 0, electricity = 0, animal_control = 0, splat = 0, num_posters = 0, "
+               "total_win = 0, cat_lady = 0, electricity = 0, animal_control = 0, splat = 0, num_posters = "
+               "0, "
                "avg_time = 0, avg_jumps = 0") &&
            db_.exec("UPDATE level SET locked = 0 WHERE level_nbr = ?", {1}) &&
            db_.exec("UPDATE system SET rate = ?", {0});

@@ -46,7 +46,8 @@ Engine::~Engine() {
 
 ListenerToken Engine::addEnterFrame(std::function<void(const FrameEvent&)> fn) {
   const ListenerToken t = enterFrame_.add(std::move(fn));
-  if (Scope* s = Scope::current()) s->onEnd([t] {
+  if (Scope* s = Scope::current())
+    s->onEnd([t] {
       if (auto* e = Engine::instance()) e->removeEnterFrame(t);
     });
   return t;

@@ -83,7 +83,10 @@ class Engine {
   void objectRemoved(DisplayObject* obj);
 
   // A request to end the run loop with an exit status.
-  void requestQuit(int status = 0) { quit_ = true; exitStatus_ = status; }
+  void requestQuit(int status = 0) {
+    quit_ = true;
+    exitStatus_ = status;
+  }
   bool quitRequested() const { return quit_; }
   int exitStatus() const { return exitStatus_; }
 

@@ -12,10 +12,10 @@ const char* toString(TouchPhase p);
 
 struct TouchEvent {
   TouchPhase phase = TouchPhase::Began;
-  int id = 0;                // 0 is the mouse; fingers and synthetic touches have their own ids
-  double x = 0, y = 0;       // content coordinates
+  int id = 0;           // 0 is the mouse; fingers and synthetic touches have their own ids
+  double x = 0, y = 0;  // content coordinates
   double xStart = 0, yStart = 0;
-  double time = 0;           // virtual ms
+  double time = 0;                  // virtual ms
   DisplayObject* target = nullptr;  // the object being asked (null for runtime listeners)
 };
 
@@ -35,7 +35,7 @@ struct CollisionEvent {
   CollisionPhase phase = CollisionPhase::Began;
   DisplayObject* self = nullptr;
   DisplayObject* other = nullptr;
-  int selfFixture = 0;   // index of the fixture of self (0-based, in the order given)
+  int selfFixture = 0;  // index of the fixture of self (0-based, in the order given)
   int otherFixture = 0;
 };
 

@@ -37,8 +37,8 @@ engine::SpriteSheetPtr makePosterSheet(const char* file, double w, double h) {
   return engine::SpriteSheet::create(file, w, h, 12);
 }
 
-MenuButtonPtr newButton(engine::Group* parent, const std::string& file, double w, double h, double x, double y,
-                        std::string scene = {}) {
+MenuButtonPtr newButton(engine::Group* parent, const std::string& file, double w, double h, double x,
+                        double y, std::string scene = {}) {
   auto& d = engine::display();
   auto b = std::make_shared<MenuButton>(d.resolveImage(file), w, h);
   b->name = file;
@@ -48,8 +48,8 @@ MenuButtonPtr newButton(engine::Group* parent, const std::string& file, double w
   return b;
 }
 
-std::shared_ptr<engine::Image> newImage(engine::Group* parent, const std::string& file, double w, double h, double x,
-                                        double y) {
+std::shared_ptr<engine::Image> newImage(engine::Group* parent, const std::string& file, double w, double h,
+                                        double x, double y) {
   auto img = engine::display().newImage(parent, file, w, h);
   img->setPosition(x, y);
   return img;
@@ -163,8 +163,8 @@ MenuGroupPtr GameMenuModule::newMenu() {
   menu->timer_txt->setPosition(textX, textY);
   menu->timer_txt->setVisible(false);
 
-  menu->restart = newButton(m, "Sprites/MenuAndBtns/BtnRestart.png", 37, 38, edge.left + 37 * 0.8,
-                            edge.top + 38 * 0.85);
+  menu->restart =
+      newButton(m, "Sprites/MenuAndBtns/BtnRestart.png", 37, 38, edge.left + 37 * 0.8, edge.top + 38 * 0.85);
 
   menu->tumbix = newImage(m, "Sprites/MenuAndBtns/Title.png", 312, 122, W / 2, H / 2 - 50);
   menu->tumbix->setScale(3.5);
@@ -232,7 +232,8 @@ WinScreenPtr GameMenuModule::newWin() {
   win->WinPoster->prepare(posterSequence(1, 0));
   win->WinPoster->play();
   hide(*win->WinPoster, 0);
-  win->next = newButton(w, "Sprites/MenuAndBtns/BtnNext.png", 101, 126, W / 5 * 4, H / 8 * 4.7, "changeLevel");
+  win->next =
+      newButton(w, "Sprites/MenuAndBtns/BtnNext.png", 101, 126, W / 5 * 4, H / 8 * 4.7, "changeLevel");
   hide(*win->next, 0);
   win->levelSel = newButton(w, "Sprites/MenuAndBtns/BtnLevelSel.png", 56, 57, W / 5 * 3.6, H / 8 * 6.2,
                             "levelSelectTransition");

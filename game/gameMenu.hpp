@@ -31,13 +31,13 @@ using MenuButtonPtr = std::shared_ptr<MenuButton>;
 // restart, tumbix, flash.
 class MenuGroup : public engine::Group {
  public:
-  engine::GroupPtr pauseGroup;             // the pause overlay, at alpha 0 until shown
+  engine::GroupPtr pauseGroup;               // the pause overlay, at alpha 0 until shown
   std::shared_ptr<engine::Image> pause_txt;  // "Paused", under the overlay's buttons
   engine::SpritePtr UIPoster;
   std::shared_ptr<engine::Rect> txtbg;
   std::shared_ptr<engine::Text> timer_txt;
   MenuButtonPtr restart;
-  std::shared_ptr<engine::Image> tumbix;   // the title stamp of a lost attempt
+  std::shared_ptr<engine::Image> tumbix;  // the title stamp of a lost attempt
   std::shared_ptr<engine::Rect> flash;
   MenuButtonPtr exit, soundOn, soundOff, info, help;
   bool moving = false;

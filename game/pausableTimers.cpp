@@ -94,8 +94,8 @@ void PausableTimer::cancel() {
   callback = nullptr;
 }
 
-PausableTimerPtr PausableTimers::newTimer(double durationMs, PausableTimerFn callback, int count, std::string name,
-                                          std::any userData) {
+PausableTimerPtr PausableTimers::newTimer(double durationMs, PausableTimerFn callback, int count,
+                                          std::string name, std::any userData) {
   auto timer = std::make_shared<PausableTimer>();
   timer->speed = speed;
   timer->start = now();
@@ -210,11 +210,19 @@ void dropMarked(std::vector<std::shared_ptr<T>>& list) {
 
 }  // namespace
 
-void PausableTimers::pauseAllTimers() { walk(timers_, [](PausableTimer& t) { t.pause(); }); }
-void PausableTimers::resumeAllTimers() { walk(timers_, [](PausableTimer& t) { t.resume(); }); }
+void PausableTimers::pauseAllTimers() {
+  walk(timers_, [](PausableTimer& t) { t.pause(); });
+}
+void PausableTimers::resumeAllTimers() {
+  walk(timers_, [](PausableTimer& t) { t.resume(); });
+}
 void PausableTimers::cancelAllTimers() { cancelAll(timers_); }
-void PausableTimers::pauseAllTransitions() { walk(transitions_, [](PausableTransition& t) { t.pause(); }); }
-void PausableTimers::resumeAllTransitions() { walk(transitions_, [](PausableTransition& t) { t.resume(); }); }
+void PausableTimers::pauseAllTransitions() {
+  walk(transitions_, [](PausableTransition& t) { t.pause(); });
+}
+void PausableTimers::resumeAllTransitions() {
+  walk(transitions_, [](PausableTransition& t) { t.resume(); });
+}
 void PausableTimers::cancelAllTransitions() { cancelAll(transitions_); }
 
 void PausableTimers::cleanTimersAndTransitions() {

@@ -35,16 +35,16 @@ class PausableTimer : public std::enable_shared_from_this<PausableTimer> {
   void resume();
   void cancel();
 
-  double speed = 1;              // the module's speed when made or last resumed
-  double start = 0;              // engine time (ms) at creation
-  double duration = 0;           // interval in ms
-  PausableTimerFn callback;      // cleared by cancel
-  int count = 1;                 // firings wanted; 0 = endless
-  int counter = 0;               // firings so far
+  double speed = 1;          // the module's speed when made or last resumed
+  double start = 0;          // engine time (ms) at creation
+  double duration = 0;       // interval in ms
+  PausableTimerFn callback;  // cleared by cancel
+  int count = 1;             // firings wanted; 0 = endless
+  int counter = 0;           // firings so far
   bool isInfinite = false;
   std::string name;
   std::any userData;
-  bool shouldRemove = false;     // cancelled or finished: the lists drop it
+  bool shouldRemove = false;  // cancelled or finished: the lists drop it
   bool paused = false;
   double intervalStartTime = 0;  // engine time at which the current interval began
   double remainingTime = 0;      // ms left of the current interval, kept while paused
@@ -64,13 +64,13 @@ class PausableTransition : public std::enable_shared_from_this<PausableTransitio
   void cancel();
   bool isPaused() const { return elapsed.has_value(); }
 
-  double originalTime = 0;         // requested time in ms
-  engine::TweenParams params;      // the caller's, with the completion wrapped and the time scaled
-  double start = 0;                // engine time at which the tween (as if never paused) began
+  double originalTime = 0;     // requested time in ms
+  engine::TweenParams params;  // the caller's, with the completion wrapped and the time scaled
+  double start = 0;            // engine time at which the tween (as if never paused) began
   double speed = 1;
-  std::optional<double> elapsed;   // unscaled ms run when paused; cleared on resume
-  bool shouldRemove = false;       // cancelled or completed
-  engine::TweenHandle t;           // the engine tween now running for it
+  std::optional<double> elapsed;  // unscaled ms run when paused; cleared on resume
+  bool shouldRemove = false;      // cancelled or completed
+  engine::TweenHandle t;          // the engine tween now running for it
   std::weak_ptr<engine::DisplayObject> target;
 
  private:
@@ -92,9 +92,14 @@ class PausableTimers {
                             std::any userData = {});
   PausableTimerPtr newTimer(double durationMs, std::function<void()> callback, int count = 1) {
     return newTimer(
-        durationMs, [cb = std::move(callback)](const PausableTimerEvent&) { if (cb) cb(); }, count);
+        durationMs,
+        [cb = std::move(callback)](const PausableTimerEvent&) {
+          if (cb) cb();
+        },
+        count);
   }
-  PausableTransitionPtr newTransition(const std::shared_ptr<engine::DisplayObject>& target, engine::TweenParams params);
+  PausableTransitionPtr newTransition(const std::shared_ptr<engine::DisplayObject>& target,
+                                      engine::TweenParams params);
 
   // Each walks its list from the newest entry back, dropping those marked for removal.
   void pauseAllTimers();

@@ -69,9 +69,9 @@ const char* jumpSequenceFor(double thetaDeg);
 
 // Values of the module that outlive a visit.
 struct PlayGameStatics {
-  double vx = 0, vy = 0;   // the cat's last read velocity
-  double top = 0;          // surface offset of the perch snapped to last
-  int windNum = 1;         // which wind sound a gust played last
+  double vx = 0, vy = 0;  // the cat's last read velocity
+  double top = 0;         // surface offset of the perch snapped to last
+  int windNum = 1;        // which wind sound a gust played last
   engine::TweenHandle bounceTransition;
 };
 PlayGameStatics& playStatics();

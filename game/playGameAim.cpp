@@ -18,7 +18,8 @@ struct Vec {
 };
 
 // The vector from the event's position to another recorded touch, and their midpoint.
-std::optional<engine::TouchEvent> otherTouch(const std::map<int, engine::TouchEvent>& prev, const engine::TouchEvent& e) {
+std::optional<engine::TouchEvent> otherTouch(const std::map<int, engine::TouchEvent>& prev,
+                                             const engine::TouchEvent& e) {
   for (const auto& [tid, ev] : prev)
     if (tid != e.id) return ev;
   return std::nullopt;
@@ -104,8 +105,8 @@ bool PlayGame::onLevelTouch(engine::TouchEvent& e) {
   if (!id && !inputFrozen && !levelOver && !c.readyToJump && still && e.phase == TouchPhase::Began &&
       b.xMin - m < e.xStart && e.xStart < b.xMax + m && b.yMin - m < e.yStart && e.yStart < b.yMax + m) {
     aimStart(e);
-  } else if (!onRestart && !c.readyToJump && still && !inputFrozen && !levelOver && e.phase == TouchPhase::Began &&
-             !c.arrow->isVisible()) {
+  } else if (!onRestart && !c.readyToJump && still && !inputFrozen && !levelOver &&
+             e.phase == TouchPhase::Began && !c.arrow->isVisible()) {
     if (!r.isFocus) {
       r.isFocus = true;
       panX0 = e.x - r.x();
@@ -140,7 +141,8 @@ bool PlayGame::onLevelTouch(engine::TouchEvent& e) {
             const double s = xScaleOriginal * ratio;
             if (ratio > 0 && wholeLevelScale() + 0.03 <= s && s <= 1) {
               r.setScale(xScaleOriginal * ratio, yScaleOriginal * ratio);
-              r.setPosition(std::floor((o->x + e.x) / 2) - panX0 * ratio, std::floor((o->y + e.y) / 2) - panY0 * ratio);
+              r.setPosition(std::floor((o->x + e.x) / 2) - panX0 * ratio,
+                            std::floor((o->y + e.y) / 2) - panY0 * ratio);
               clampRecord();
             }
           }
@@ -184,13 +186,13 @@ bool PlayGame::onLevelTouch(engine::TouchEvent& e) {
       launchPerch = perch;
       const engine::TouchEvent release = e;
       app::newTimer(play::kLaunchDelayMs, [this, release](const engine::TimerEvent&) {
-    if (leaving) return;
+        if (leaving) return;
         engine::Engine::get().input().setFocus(nullptr, release.id);
         launchCat(release);
       });
       startAnimLock(play::kLaunchLockMs);
       app::newTimer(play::kLaunchPerchMs, [this](const engine::TimerEvent&) {
-    if (leaving) return;
+        if (leaving) return;
         if (auto lp = launchPerch.lock()) {
           if (auto* body = engine::bodyOf(*lp)) body->setSensor(false);
           if (auto* rec = levels::placedOf(*lp)) rec->sensorBool = false;
@@ -227,7 +229,8 @@ void PlayGame::launchCat(const engine::TouchEvent& e) {
     ++jumpCount;
     spr.play();
     if (auto* body = catBody())
-      body->applyLinearImpulse(0.3 * std::cos(theta), 0.4 * std::sin(theta), spr.x(), spr.y() + catImpulseOffset(c.name));
+      body->applyLinearImpulse(0.3 * std::cos(theta), 0.4 * std::sin(theta), spr.x(),
+                               spr.y() + catImpulseOffset(c.name));
     auto& P = engine::particles();
     P.stop("Cat");
     FXLibrary.AttachCatJump("Cat");
@@ -241,10 +244,10 @@ void PlayGame::startAnimLock(double ms) {
   if (animLock) animLock->cancel();
   cat().animate = true;
   animLock = pausableTimers().newTimer(ms, guard([this] {
-    if (!levelRecord) return;
-    cat().animate = false;
-    animLock.reset();
-  }));
+                                         if (!levelRecord) return;
+                                         cat().animate = false;
+                                         animLock.reset();
+                                       }));
 }
 
 void PlayGame::trajectoryPreviewStep() {
@@ -266,7 +269,8 @@ void PlayGame::trajectoryPreviewStep() {
   // The cat's box, held upright in level axes whatever the image's turn.
   const auto back = engine::Affine::rotateDeg(-rot);
   std::vector<engine::Point> pts;
-  for (auto p : {engine::Point{-18, -10}, engine::Point{18, -10}, engine::Point{18, 15}, engine::Point{-18, 15}})
+  for (auto p :
+       {engine::Point{-18, -10}, engine::Point{18, -10}, engine::Point{18, 15}, engine::Point{-18, 15}})
     pts.push_back(back.apply(p));
   auto fix = engine::FixtureDef::polygon(pts).withDensity(0.5).withFriction(1).withBounce(0).sensor();
   engine::BodyOptions opts;
@@ -278,7 +282,9 @@ void PlayGame::trajectoryPreviewStep() {
   p.alpha = 0.7;
   app::newTransition(dyn, p);
   engine::DisplayObject* raw = dyn.get();
-  dyn->onCollision = [this, raw](const engine::CollisionEvent& e) { return onTrajectoryArrowCollision(*raw, e); };
+  dyn->onCollision = [this, raw](const engine::CollisionEvent& e) {
+    return onTrajectoryArrowCollision(*raw, e);
+  };
 }
 
 bool PlayGame::onTrajectoryArrowCollision(engine::DisplayObject& arrow, const engine::CollisionEvent& e) {
@@ -295,10 +301,22 @@ bool PlayGame::onTrajectoryArrowCollision(engine::DisplayObject& arrow, const en
         if (s && s->sequence() != levels::toString(*t)) return true;
         break;
       }
-      case ObjType::CatCoin: case ObjType::Birds: case ObjType::Fence: case ObjType::Fence2:
-      case ObjType::DumpsterLid: case ObjType::VentOut: case ObjType::Bush1: case ObjType::Bush2:
-      case ObjType::Bush3: case ObjType::Bush4: case ObjType::Window: case ObjType::Window4:
-      case ObjType::Window5: case ObjType::Window8: case ObjType::Fog1: case ObjType::Fog2:
+      case ObjType::CatCoin:
+      case ObjType::Birds:
+      case ObjType::Fence:
+      case ObjType::Fence2:
+      case ObjType::DumpsterLid:
+      case ObjType::VentOut:
+      case ObjType::Bush1:
+      case ObjType::Bush2:
+      case ObjType::Bush3:
+      case ObjType::Bush4:
+      case ObjType::Window:
+      case ObjType::Window4:
+      case ObjType::Window5:
+      case ObjType::Window8:
+      case ObjType::Fog1:
+      case ObjType::Fog2:
       case ObjType::Fog3: return true;
       default: break;
     }

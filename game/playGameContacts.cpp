@@ -24,14 +24,24 @@ void playSeq(engine::DisplayObject* o, const std::string& seq) {
 }
 engine::DisplayPtr ptr(engine::DisplayObject& o) { return o.shared_from_this(); }
 
-bool isGutter(ObjType t) { return t == ObjType::GutterLg || t == ObjType::GutterMed || t == ObjType::GutterSm; }
+bool isGutter(ObjType t) {
+  return t == ObjType::GutterLg || t == ObjType::GutterMed || t == ObjType::GutterSm;
+}
 
 // Types whose contact after a short fall moves the fall origin to the cat.
 bool resetsFallOrigin(ObjType t) {
   switch (t) {
-    case ObjType::WindGustRight: case ObjType::WindGustLeft: case ObjType::Awning1: case ObjType::Awning3:
-    case ObjType::Awning4: case ObjType::SatDish: case ObjType::SatDish2: case ObjType::GutterLg:
-    case ObjType::GutterMed: case ObjType::GutterSm: case ObjType::HouseRoof: return true;
+    case ObjType::WindGustRight:
+    case ObjType::WindGustLeft:
+    case ObjType::Awning1:
+    case ObjType::Awning3:
+    case ObjType::Awning4:
+    case ObjType::SatDish:
+    case ObjType::SatDish2:
+    case ObjType::GutterLg:
+    case ObjType::GutterMed:
+    case ObjType::GutterSm:
+    case ObjType::HouseRoof: return true;
     default: return false;
   }
 }
@@ -39,10 +49,23 @@ bool resetsFallOrigin(ObjType t) {
 // Types that never splat the cat, whatever the fall.
 bool neverSplats(ObjType t) {
   switch (t) {
-    case ObjType::ElecArcLeftRight: case ObjType::ElecArcUpDown: case ObjType::TaxiMain: case ObjType::Border:
-    case ObjType::Fog1: case ObjType::Fog2: case ObjType::Fog3: case ObjType::VentIn: case ObjType::VentOut:
-    case ObjType::CatCoin: case ObjType::WindGustRight: case ObjType::WindGustLeft: case ObjType::Sewer:
-    case ObjType::Ground: case ObjType::TransBox: case ObjType::Electricity: case ObjType::WireAcross:
+    case ObjType::ElecArcLeftRight:
+    case ObjType::ElecArcUpDown:
+    case ObjType::TaxiMain:
+    case ObjType::Border:
+    case ObjType::Fog1:
+    case ObjType::Fog2:
+    case ObjType::Fog3:
+    case ObjType::VentIn:
+    case ObjType::VentOut:
+    case ObjType::CatCoin:
+    case ObjType::WindGustRight:
+    case ObjType::WindGustLeft:
+    case ObjType::Sewer:
+    case ObjType::Ground:
+    case ObjType::TransBox:
+    case ObjType::Electricity:
+    case ObjType::WireAcross:
     case ObjType::WireUp: return true;
     default: return false;
   }
@@ -50,15 +73,22 @@ bool neverSplats(ObjType t) {
 
 bool gruntsOnLanding(ObjType t) {
   switch (t) {
-    case ObjType::Ledge: case ObjType::Light: case ObjType::HouseRoof:
-    case ObjType::SecurityCamera: case ObjType::WindowWash: case ObjType::DumpsterFloor: return true;
+    case ObjType::Ledge:
+    case ObjType::Light:
+    case ObjType::HouseRoof:
+    case ObjType::SecurityCamera:
+    case ObjType::WindowWash:
+    case ObjType::DumpsterFloor: return true;
     default: return false;
   }
 }
 
 // A tween there and one back, filed in the scene's decor stash.
-void thereAndBack(app::TransitionStash& stash, const engine::DisplayPtr& obj, TweenParams out, TweenParams back) {
-  out.onComplete = [&stash, back](engine::DisplayObject& o) { app::newTransition(stash, o.shared_from_this(), back); };
+void thereAndBack(app::TransitionStash& stash, const engine::DisplayPtr& obj, TweenParams out,
+                  TweenParams back) {
+  out.onComplete = [&stash, back](engine::DisplayObject& o) {
+    app::newTransition(stash, o.shared_from_this(), back);
+  };
   app::newTransition(stash, obj, out);
 }
 
@@ -146,12 +176,14 @@ bool PlayGame::onCatCollision(const engine::CollisionEvent& e) {
   auto* rec = levels::placedOf(other);
   // 3. Landing rules.
   const bool isPerch = perch.lock().get() == &other;
-  if (*t != ObjType::Window && *t != ObjType::Window4 && *t != ObjType::VentIn && *t != ObjType::VentOut && !isPerch) {
+  if (*t != ObjType::Window && *t != ObjType::Window4 && *t != ObjType::VentIn && *t != ObjType::VentOut &&
+      !isPerch) {
     if (spr.y() - c.jumpHeight < play::kSplatFall && resetsFallOrigin(*t))
       c.jumpHeight = (*t == ObjType::SatDish || *t == ObjType::SatDish2) ? spr.y() - 100 : spr.y();
     const double fall = spr.y() - c.jumpHeight;
     auto cur = perch.lock();
-    const bool gutterToGutter = isGutter(*t) && cur && levels::typeOf(*cur) && isGutter(*levels::typeOf(*cur));
+    const bool gutterToGutter =
+        isGutter(*t) && cur && levels::typeOf(*cur) && isGutter(*levels::typeOf(*cur));
     if (fall > play::kSplatFall && !neverSplats(*t) && !gutterToGutter) {
       splat();
       return true;
@@ -192,8 +224,9 @@ bool PlayGame::onCatCollision(const engine::CollisionEvent& e) {
 
 namespace {
 // Applies a preset to an emitter, moves and turns it, and starts it.
-void dressEmitter(engine::Emitter* em, const std::string& name, void (ParticleEffects::*preset)(const std::string&),
-                  double x, double y, std::optional<double> rot = std::nullopt, bool burst = false) {
+void dressEmitter(engine::Emitter* em, const std::string& name,
+                  void (ParticleEffects::*preset)(const std::string&), double x, double y,
+                  std::optional<double> rot = std::nullopt, bool burst = false) {
   (FXLibrary.*preset)(name);
   if (em) {
     em->setPosition(x, y);
@@ -247,12 +280,11 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
     case ObjType::BeamLZ:
       playGrunt();
       app::newTimer(50, [this](const engine::TimerEvent&) {
-      if (leaving) return;
-      winSequence(); });
+        if (leaving) return;
+        winSequence();
+      });
       return true;
-    case ObjType::Window8:
-      winSequence();
-      return true;
+    case ObjType::Window8: winSequence(); return true;
     case ObjType::Bush5: {
       dropLeaves(other.x(), other.y() - 10);
       flushBirds(spr.x(), other.y());
@@ -284,9 +316,10 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
     case ObjType::Ivy: {
       if (loseStarted) return false;
       stopCat();
-      thereAndBack(sceneTransitionStash, ptr(other), scaleTo(35, other.xScale(), 0.94), scaleTo(35, other.xScale(), 1));
+      thereAndBack(sceneTransitionStash, ptr(other), scaleTo(35, other.xScale(), 0.94),
+                   scaleTo(35, other.xScale(), 1));
       app::newTimer(50, [this, wo](const engine::TimerEvent&) {
-    if (leaving) return;
+        if (leaving) return;
         auto ivy = wo.lock();
         if (!ivy || !levelRecord) return;
         auto& s = catSprite();
@@ -318,7 +351,7 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
     case ObjType::GutterMed:
     case ObjType::GutterSm:
       app::newTimer(50, [this, wo](const engine::TimerEvent&) {
-    if (leaving) return;
+        if (leaving) return;
         auto g = wo.lock();
         if (!g || !levelRecord) return;
         auto& s = catSprite();
@@ -327,13 +360,14 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
         s.prepare(g->rotation() < 0 ? "slideR" : "slideL");
         s.play();
         s.setRotation(g->rotation());
-        dressEmitter(cat().emitter.get(), "Cat", &ParticleEffects::AttachGutterWater, s.x(), s.y(), g->rotation());
+        dressEmitter(cat().emitter.get(), "Cat", &ParticleEffects::AttachGutterWater, s.x(), s.y(),
+                     g->rotation());
       });
       return true;
     case ObjType::HouseRoof:
       if (!(spr.y() < other.y() + other.height() / 2)) return false;
       app::newTimer(50, [this, wo](const engine::TimerEvent&) {
-    if (leaving) return;
+        if (leaving) return;
         auto roof = wo.lock();
         if (!roof || !levelRecord) return;
         auto& s = catSprite();
@@ -421,7 +455,8 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
     case ObjType::Awning3:
     case ObjType::Awning4: {
       const bool big = t == ObjType::Awning1;
-      thereAndBack(sceneTransitionStash, ptr(other), scaleTo(250, big ? 1.2 : 1.15, big ? 0.8 : 0.84), scaleTo(250, 1, 1));
+      thereAndBack(sceneTransitionStash, ptr(other), scaleTo(250, big ? 1.2 : 1.15, big ? 0.8 : 0.84),
+                   scaleTo(250, 1, 1));
       startAnimLock(500);
       spr.prepare("cartwheel");
       spr.play();
@@ -456,8 +491,12 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
         w2.rotation = -a;
         w3.rotation = 0;
         auto& stash = sceneTransitionStash;
-        w2.onComplete = [&stash, w3](engine::DisplayObject& o) { app::newTransition(stash, o.shared_from_this(), w3); };
-        w1.onComplete = [&stash, w2](engine::DisplayObject& o) { app::newTransition(stash, o.shared_from_this(), w2); };
+        w2.onComplete = [&stash, w3](engine::DisplayObject& o) {
+          app::newTransition(stash, o.shared_from_this(), w3);
+        };
+        w1.onComplete = [&stash, w2](engine::DisplayObject& o) {
+          app::newTransition(stash, o.shared_from_this(), w2);
+        };
         app::newTransition(stash, ptr(other), w1);
         startAnimLock(500);
         spr.prepare("cartwheel");
@@ -474,24 +513,24 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
     case ObjType::WindowWash: {
       if (!rec || !rec->fallHeight) return false;
       pausableTimers().newTimer(300, guard([this, wo] {
-        auto plat = wo.lock();
-        if (!plat) return;
-        auto* r = levels::placedOf(*plat);
-        if (!r || r->fallen || !r->fallHeight) return;
-        const double fh = *r->fallHeight;
-        sound("pulley", static_cast<int>(std::floor(std::abs(fh) / 100)));
-        TweenParams p;
-        p.time = std::abs(3 * fh);
-        p.y = plat->y() + fh;
-        pausableTimers().newTransition(plat, p);
-        if (fh < 0) {
-          TweenParams q;
-          q.time = std::abs(3 * fh);
-          q.y = plat->y() + fh + 93;
-          pausableTimers().newTransition(catSprite().shared_from_this(), q);
-        }
-        r->fallen = true;
-      }));
+                                  auto plat = wo.lock();
+                                  if (!plat) return;
+                                  auto* r = levels::placedOf(*plat);
+                                  if (!r || r->fallen || !r->fallHeight) return;
+                                  const double fh = *r->fallHeight;
+                                  sound("pulley", static_cast<int>(std::floor(std::abs(fh) / 100)));
+                                  TweenParams p;
+                                  p.time = std::abs(3 * fh);
+                                  p.y = plat->y() + fh;
+                                  pausableTimers().newTransition(plat, p);
+                                  if (fh < 0) {
+                                    TweenParams q;
+                                    q.time = std::abs(3 * fh);
+                                    q.y = plat->y() + fh + 93;
+                                    pausableTimers().newTransition(catSprite().shared_from_this(), q);
+                                  }
+                                  r->fallen = true;
+                                }));
       return true;
     }
     case ObjType::Tree:
@@ -503,8 +542,12 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
       b.x = x0 + 5;
       d.x = x0;
       auto& stash = sceneTransitionStash;
-      b.onComplete = [&stash, d](engine::DisplayObject& o) { app::newTransition(stash, o.shared_from_this(), d); };
-      a.onComplete = [&stash, b](engine::DisplayObject& o) { app::newTransition(stash, o.shared_from_this(), b); };
+      b.onComplete = [&stash, d](engine::DisplayObject& o) {
+        app::newTransition(stash, o.shared_from_this(), d);
+      };
+      a.onComplete = [&stash, b](engine::DisplayObject& o) {
+        app::newTransition(stash, o.shared_from_this(), b);
+      };
       app::newTransition(stash, ptr(other), a);
       dropLeaves(spr.x(), spr.y() + 100, 150);
       flushBirds(spr.x(), other.y());
@@ -537,8 +580,8 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
       ++postersCollected;
       auto* poster = engine::particles().emitter("Poster");
       if (postersCollected == 3)
-        dressEmitter(poster, "Poster", &ParticleEffects::AttachPosterExplosionGrande, other.x(), other.y(), std::nullopt,
-                     true);
+        dressEmitter(poster, "Poster", &ParticleEffects::AttachPosterExplosionGrande, other.x(), other.y(),
+                     std::nullopt, true);
       else
         dressEmitter(poster, "Poster", &ParticleEffects::AttachPosterExplosion, other.x(), other.y());
       playSeq(menu->UIPoster.get(), c.name + std::to_string(postersCollected));
@@ -554,7 +597,9 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
       TweenParams flip1;
       flip1.time = 175;
       flip1.yScale = 0.1 * other.yScale();
-      flip1.onComplete = [flip2](engine::DisplayObject& o) { app::newTransition(o.shared_from_this(), flip2); };
+      flip1.onComplete = [flip2](engine::DisplayObject& o) {
+        app::newTransition(o.shared_from_this(), flip2);
+      };
       app::newTransition(ptr(other), flip1);
       return true;
     }
@@ -566,7 +611,8 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
       const double p = rec ? rec->powerOr1() : 1.0;
       double k = right ? (other.x() + 87 - spr.x()) / 175 : (spr.x() - (other.x() - 87)) / 175;
       k = std::clamp(k, 0.2, 1.0);
-      dressEmitter(c.emitter.get(), "Cat", &ParticleEffects::AttachWindAcross, spr.x(), spr.y(), right ? 90 : -90);
+      dressEmitter(c.emitter.get(), "Cat", &ParticleEffects::AttachWindAcross, spr.x(), spr.y(),
+                   right ? 90 : -90);
       playStatics().windNum = k <= 0.5 ? 2 : 1;
       sound("wind" + std::to_string(playStatics().windNum));
       TweenParams tw;
@@ -642,8 +688,8 @@ bool PlayGame::onWindowSprite(const engine::SpriteEvent& e) {
   auto* rec = levels::placedOf(*win);
   const std::string closed = rec && rec->type ? std::string(levels::toString(*rec->type)) : "Window";
   auto& spr = catSprite();
-  const bool inFront = std::abs(spr.x() - win->x()) < 0.75 * win->width() &&
-                       std::abs(spr.y() - win->y()) < win->height() / 2;
+  const bool inFront =
+      std::abs(spr.x() - win->x()) < 0.75 * win->width() && std::abs(spr.y() - win->y()) < win->height() / 2;
   if (!loseStarted && inFront) {
     if (inputFrozen) return true;
     sound("woosh");
@@ -659,7 +705,7 @@ bool PlayGame::onWindowSprite(const engine::SpriteEvent& e) {
     spr.play();
     std::weak_ptr<engine::DisplayObject> ww = win->shared_from_this();
     app::newTimer(500, [this, ww, closed](const engine::TimerEvent&) {
-    if (leaving) return;
+      if (leaving) return;
       catSprite().prepare("invisible");
       catSprite().play();
       if (cat().shadow) cat().shadow->setVisible(false);

@@ -14,10 +14,13 @@ namespace {
 engine::Sprite* asSprite(engine::DisplayObject* o) { return dynamic_cast<engine::Sprite*>(o); }
 
 // Tweens in a row on one object, filed in the decor stash as each starts.
-void chain(app::TransitionStash& stash, const engine::DisplayPtr& obj, std::vector<TweenParams> steps, size_t i = 0) {
+void chain(app::TransitionStash& stash, const engine::DisplayPtr& obj, std::vector<TweenParams> steps,
+           size_t i = 0) {
   if (i >= steps.size()) return;
   TweenParams p = steps[i];
-  p.onComplete = [&stash, steps, i](engine::DisplayObject& o) { chain(stash, o.shared_from_this(), steps, i + 1); };
+  p.onComplete = [&stash, steps, i](engine::DisplayObject& o) {
+    chain(stash, o.shared_from_this(), steps, i + 1);
+  };
   app::newTransition(stash, obj, p);
 }
 TweenParams step(double ms) {
@@ -28,7 +31,8 @@ TweenParams step(double ms) {
 }  // namespace
 
 bool PlayGame::onSceneryTouch(engine::TouchEvent& e) {
-  if (leaving || !levelRecord || e.phase != engine::TouchPhase::Began || inputFrozen || !e.target) return false;
+  if (leaving || !levelRecord || e.phase != engine::TouchPhase::Began || inputFrozen || !e.target)
+    return false;
   auto& o = *e.target;
   const auto t = levels::typeOf(o);
   if (!t) return false;
@@ -37,7 +41,11 @@ bool PlayGame::onSceneryTouch(engine::TouchEvent& e) {
   auto obj = o.shared_from_this();
   auto& rnd = engine::Engine::get().random();
   switch (*t) {
-    case ObjType::Bush1: case ObjType::Bush2: case ObjType::Bush3: case ObjType::Bush4: case ObjType::Bush5: {
+    case ObjType::Bush1:
+    case ObjType::Bush2:
+    case ObjType::Bush3:
+    case ObjType::Bush4:
+    case ObjType::Bush5: {
       const double xs = o.xScale();
       auto a = step(35), b = step(35);
       a.xScale = 0.95 * xs;
@@ -135,7 +143,8 @@ void PlayGame::dropLeaves(double x, double y, double fall) {
         const double dx = static_cast<double>(rnd.range(-20, 20));
         const double dx2 = static_cast<double>(rnd.range(-40, 40));
         const int n = static_cast<int>(rnd.range(1, 4));
-        auto leaf = engine::display().newImage(levelRecord->fg.get(), "Sprites/Leaf" + std::to_string(n) + ".png", 15, 15);
+        auto leaf = engine::display().newImage(levelRecord->fg.get(),
+                                               "Sprites/Leaf" + std::to_string(n) + ".png", 15, 15);
         leaf->setPosition(x + dx, y);
         TweenParams p;
         p.time = 700;

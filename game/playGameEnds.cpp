@@ -37,7 +37,8 @@ void PlayGame::loseSequence() {
     stamp->setVisible(true);
     app::newTimer(play::kAutoRestartMs, [this](const engine::TimerEvent&) {
       if (leaving) return;
-      autoRestart(); });
+      autoRestart();
+    });
     TweenParams land;
     land.time = 500;
     land.easing = engine::easing::inExpo;
@@ -87,7 +88,7 @@ bool PlayGame::winSequence() {
   auto sprPtr = spr.shared_from_this();
   if (gt == ObjType::Window8) {
     app::newTimer(20, [this, sprPtr, gx, gy](const engine::TimerEvent&) {
-    if (leaving) return;
+      if (leaving) return;
       TweenParams a;
       a.time = 200;
       a.rotation = 0;
@@ -115,7 +116,7 @@ bool PlayGame::winSequence() {
   } else if (gt == ObjType::BeamLZ) {
     auto beam = goal->shared_from_this();
     app::newTimer(500, [this, sprPtr, beam](const engine::TimerEvent&) {
-    if (leaving) return;
+      if (leaving) return;
       catSprite().prepare("standing");
       catSprite().play();
       TweenParams c;
@@ -132,7 +133,7 @@ bool PlayGame::winSequence() {
   } else {
     const bool bush = gt == ObjType::Bush5, dumpster = gt == ObjType::Dumpster;
     app::newTimer(500, [this, sprPtr, gx, gy, bush, dumpster](const engine::TimerEvent&) {
-    if (leaving) return;
+      if (leaving) return;
       if (!van) return;
       const double s2 = levelRecord->xScale();
       TweenParams v;
@@ -156,11 +157,13 @@ bool PlayGame::winSequence() {
       app::newTransition(van, v);
       sound("driveby");
       app::newTimer(150, [this](const engine::TimerEvent&) {
-      if (leaving) return;
-      sound("driveby2"); });
+        if (leaving) return;
+        sound("driveby2");
+      });
       app::newTimer(500, [this](const engine::TimerEvent&) {
-      if (leaving) return;
-      sound("driveby2"); });
+        if (leaving) return;
+        sound("driveby2");
+      });
     });
   }
   return true;
@@ -182,11 +185,12 @@ void PlayGame::recordWin() {
     const int n = level;
     const double t = elapsedSeconds, j = jumpCount;
     db.transaction([&] {
-      auto row = db.levelRow(n, {C::TargetTime, C::BestTime, C::AvgTime, C::TotalWin, C::AvgJumps, C::NumPosters,
-                                 C::HighScore});
+      auto row = db.levelRow(
+          n, {C::TargetTime, C::BestTime, C::AvgTime, C::TotalWin, C::AvgJumps, C::NumPosters, C::HighScore});
       if (!row) return false;
-      const double b = row->asDouble("best_time"), a = row->asDouble("avg_time"), w = row->asDouble("total_win"),
-                   m = row->asDouble("avg_jumps"), q = row->asDouble("num_posters"), h = row->asDouble("high_score");
+      const double b = row->asDouble("best_time"), a = row->asDouble("avg_time"),
+                   w = row->asDouble("total_win"), m = row->asDouble("avg_jumps"),
+                   q = row->asDouble("num_posters"), h = row->asDouble("high_score");
       bool ok = true;
       ok &= db.setLevelValue(n, C::AvgTime, w == 0 ? t : (a * w + t) / (w + 1));
       ok &= db.setLevelValue(n, C::AvgJumps, w == 0 ? j : (m * w + j) / (w + 1));
@@ -211,8 +215,9 @@ void PlayGame::recordWin() {
     sceneGroup->insert(winScreen);
     auto& ws = *winScreen;
     ws.scoreText->setText(std::to_string(score));
-    for (engine::DisplayObject* o : std::initializer_list<engine::DisplayObject*>{ws.tabScore.get(), ws.next.get(),
-                                     ws.levelSel.get(), ws.win.get(), ws.levelName.get(), ws.WinPoster.get()})
+    for (engine::DisplayObject* o :
+         std::initializer_list<engine::DisplayObject*>{ws.tabScore.get(), ws.next.get(), ws.levelSel.get(),
+                                                       ws.win.get(), ws.levelName.get(), ws.WinPoster.get()})
       o->setVisible(true);
     ws.WinPoster->prepare(cat().name + "0");
     ws.WinPoster->play();
@@ -247,7 +252,8 @@ void PlayGame::winScreenSteps(bool newHighScore, int p) {
                            [](const engine::GameNetworkEvent&) {});
     }
     highScoreBadge = engine::display().newGroup(winScreen.get());
-    auto nhsb = engine::display().newImage(highScoreBadge.get(), "Sprites/MenuAndBtns/HighScore.png", 271, 77);
+    auto nhsb =
+        engine::display().newImage(highScoreBadge.get(), "Sprites/MenuAndBtns/HighScore.png", 271, 77);
     nhsb->setPosition(W() / 2 - 3, H() / 8 * 7.35);
   }
   countUp(0, p);
@@ -273,8 +279,9 @@ void PlayGame::countUp(int k, int p) {
   auto em = engine::particles().createEmitter(name, W() / 2, H() / 2, 0, false, false);
   sceneGroup->insert(em);
   FXLibrary.AttachWinScreen(name);
-  em->setPosition(static_cast<double>(rnd.range(static_cast<int64_t>(W() * 0.25), static_cast<int64_t>(W() * 0.75))),
-                  static_cast<double>(rnd.range(static_cast<int64_t>(H() * 0.25), static_cast<int64_t>(H() * 0.75))));
+  em->setPosition(
+      static_cast<double>(rnd.range(static_cast<int64_t>(W() * 0.25), static_cast<int64_t>(W() * 0.75))),
+      static_cast<double>(rnd.range(static_cast<int64_t>(H() * 0.25), static_cast<int64_t>(H() * 0.75))));
   engine::particles().start(name);
   app::newTimer(350, [this, k, p](const engine::TimerEvent&) {
     if (leaving) return;

@@ -219,7 +219,7 @@ void PlayGame::resetLevel(bool automatic) {
       if (automatic) {
         loseStarted = false;
         app::newTimer(500, [this, releaseVan](const engine::TimerEvent&) {
-    if (leaving) return;
+          if (leaving) return;
           releaseVan();
           inputFrozen = false;
           levelOver = false;
@@ -234,7 +234,7 @@ void PlayGame::resetLevel(bool automatic) {
         releaseVan();
         restartAmbient();
         app::newTimer(500, [this](const engine::TimerEvent&) {
-    if (leaving) return;
+          if (leaving) return;
           inputFrozen = false;
           levelOver = false;
           physics().start();
@@ -311,8 +311,11 @@ void PlayGame::setLevelBack() {
           s2->play();
         }
         break;
-      case ObjType::Ledge: case ObjType::Light: case ObjType::SecurityCamera:
-      case ObjType::WindowWash: case ObjType::Beam:
+      case ObjType::Ledge:
+      case ObjType::Light:
+      case ObjType::SecurityCamera:
+      case ObjType::WindowWash:
+      case ObjType::Beam:
         if (body) body->setSensor(false);
         e.record->sensorBool = false;
         if (t == ObjType::WindowWash) {
@@ -359,8 +362,8 @@ bool PlayGame::onSceneButton(engine::TouchEvent& e) {
   auto& g = app::globals();
   if (b->scene == "changeLevel") ++g.selectedLvl;
   const std::string target = b->scene == "levelSelectTransition" ? b->scene
-                             : g.selectedLvl == 37                ? std::string("showCredits")
-                                                                  : b->scene;
+                             : g.selectedLvl == 37               ? std::string("showCredits")
+                                                                 : b->scene;
   leave();
   app::newTimer(100, [target](const engine::TimerEvent&) {
     app::stopAudio(0);
@@ -405,8 +408,9 @@ void PlayGame::leave() {
     gm->cleanMenu();
     gm->cleanWin();
   }
-  for (engine::DisplayPtr o : {engine::DisplayPtr(van), engine::DisplayPtr(winScreen), engine::DisplayPtr(skyGroup),
-                               engine::DisplayPtr(levelRecord), engine::DisplayPtr(menu)})
+  for (engine::DisplayPtr o :
+       {engine::DisplayPtr(van), engine::DisplayPtr(winScreen), engine::DisplayPtr(skyGroup),
+        engine::DisplayPtr(levelRecord), engine::DisplayPtr(menu)})
     if (o && !o->isRemoved()) o->removeSelf();
   van.reset();
   winScreen.reset();

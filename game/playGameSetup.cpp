@@ -148,15 +148,15 @@ engine::GroupPtr PlayGame::buildSky() {
   auto grad = d.newRect(sky.get(), W() / 2 - 200, H() / 2 - 300, 400, 600);
   grad->setGradient(engine::Color::rgb255(24, 148, 255), engine::Color::rgb255(235, 244, 242));
   if (level >= 1 && level <= 24) {
-    auto back = d.newImage(sky.get(), level <= 12 ? "Sprites/BackgroundStage1.png" : "Sprites/BackgroundStage2.png",
-                           400, 600);
+    auto back = d.newImage(
+        sky.get(), level <= 12 ? "Sprites/BackgroundStage1.png" : "Sprites/BackgroundStage2.png", 400, 600);
     back->setPosition(W() / 2, H() / 2);
   }
   if (level >= 13) buildClouds(*sky);
   if (level >= 1 && level <= 24) {
     const bool s1 = level <= 12;
-    farBackground = d.newImage(sky.get(), s1 ? "Sprites/Background2.png" : "Sprites/Background3.png", s1 ? 750 : 540,
-                               s1 ? 325 : 419);
+    farBackground = d.newImage(sky.get(), s1 ? "Sprites/Background2.png" : "Sprites/Background3.png",
+                               s1 ? 750 : 540, s1 ? 325 : 419);
     farBackground->setReferencePoint(engine::RefPoint::BottomCenter);
     farBackground->setPosition(W() / 2, H() - d.screenOriginY());
   }
@@ -242,7 +242,9 @@ void PlayGame::buildLevel() {
   playSeq(menu->UIPoster.get(), cat().name + "0");
   // 11. and 12.
   const bool hd = kit().highDensity();
-  const std::string coinSeq = cat().name == "cat1" ? "CatCoin1" : cat().name == "cat3" ? "CatCoin2" : "CatCoin3";
+  const std::string coinSeq = cat().name == "cat1"   ? "CatCoin1"
+                              : cat().name == "cat3" ? "CatCoin2"
+                                                     : "CatCoin3";
   for (const auto& e : levelRecord->fg->entries()) {
     if (!e.record || !e.record->type) continue;
     switch (*e.record->type) {
@@ -328,7 +330,9 @@ void PlayGame::buildLevel() {
   p.xScale = p.yScale = 1;
   p.x = -goal->x() + W() / 2;
   p.y = -goal->y() - (beam ? 140 : 0) + 0.85 * H();
-  p.onComplete = [toCat](engine::DisplayObject&) { app::newTimer(1200, [toCat](const engine::TimerEvent&) { toCat(); }); };
+  p.onComplete = [toCat](engine::DisplayObject&) {
+    app::newTimer(1200, [toCat](const engine::TimerEvent&) { toCat(); });
+  };
   app::newTransition(levelRecord, p);
 }
 
@@ -367,8 +371,13 @@ void PlayGame::startPlay() {
   for (const auto& e : levelRecord->fg->entries()) {
     if (!e.record || !e.record->type) continue;
     switch (*e.record->type) {
-      case ObjType::Bush1: case ObjType::Bush2: case ObjType::Bush3: case ObjType::Bush4: case ObjType::Bush5:
-      case ObjType::Tree: case ObjType::Tree2: e.object->onTouch = scenery; break;
+      case ObjType::Bush1:
+      case ObjType::Bush2:
+      case ObjType::Bush3:
+      case ObjType::Bush4:
+      case ObjType::Bush5:
+      case ObjType::Tree:
+      case ObjType::Tree2: e.object->onTouch = scenery; break;
       case ObjType::TaxiMain:
         e.record->startY = e.object->y();
         bobTaxi(e.object->shared_from_this(), 1);
@@ -379,9 +388,19 @@ void PlayGame::startPlay() {
   for (const auto& e : levelRecord->mg->entries()) {
     if (!e.record || !e.record->type) continue;
     switch (*e.record->type) {
-      case ObjType::Light: case ObjType::Bush1: case ObjType::Bush2: case ObjType::Bush3: case ObjType::Bush4:
-      case ObjType::WireAcross: case ObjType::WireUp: case ObjType::TransBox: case ObjType::SatDish:
-      case ObjType::SatDish2: case ObjType::Ivy: case ObjType::Awning1: case ObjType::Awning3:
+      case ObjType::Light:
+      case ObjType::Bush1:
+      case ObjType::Bush2:
+      case ObjType::Bush3:
+      case ObjType::Bush4:
+      case ObjType::WireAcross:
+      case ObjType::WireUp:
+      case ObjType::TransBox:
+      case ObjType::SatDish:
+      case ObjType::SatDish2:
+      case ObjType::Ivy:
+      case ObjType::Awning1:
+      case ObjType::Awning3:
       case ObjType::Awning4: e.object->onTouch = scenery; break;
       default: break;
     }

@@ -20,11 +20,11 @@ struct CatSequence {
   int loop;
 };
 constexpr CatSequence kCatSequences[] = {
-    {"standing", 1, 4, 700, 0},   {"jumpUL", 6, 1, 500, 1},     {"jumpUR", 7, 1, 500, 1},
-    {"jumpDL", 5, 1, 500, 1},     {"jumpDR", 8, 1, 500, 1},     {"flyingStatic", 9, 1, 200, 1},
-    {"flying", 9, 3, 250, 0},     {"slideL", 12, 1, 500, 0},    {"slideR", 13, 1, 500, 0},
-    {"splat", 14, 1, 500, 1},     {"grabbed", 15, 3, 400, 1},   {"shocked", 18, 7, 800, 1},
-    {"cartwheel", 6, 4, 250, 0},  {"invisible", 24, 1, 200, 1}, {"climbing", 25, 2, 200, 0},
+    {"standing", 1, 4, 700, 0},  {"jumpUL", 6, 1, 500, 1},     {"jumpUR", 7, 1, 500, 1},
+    {"jumpDL", 5, 1, 500, 1},    {"jumpDR", 8, 1, 500, 1},     {"flyingStatic", 9, 1, 200, 1},
+    {"flying", 9, 3, 250, 0},    {"slideL", 12, 1, 500, 0},    {"slideR", 13, 1, 500, 0},
+    {"splat", 14, 1, 500, 1},    {"grabbed", 15, 3, 400, 1},   {"shocked", 18, 7, 800, 1},
+    {"cartwheel", 6, 4, 250, 0}, {"invisible", 24, 1, 200, 1}, {"climbing", 25, 2, 200, 0},
 };
 constexpr int kCatFrames = 26;
 
@@ -35,14 +35,15 @@ CatEmitterHook& hookSlot() {
 
 }  // namespace
 
-const CatTypeSpec& catTypeSpec(int type) { return (type >= 1 && type <= 3) ? kCatTypes[type - 1] : kCatTypes[1]; }
+const CatTypeSpec& catTypeSpec(int type) {
+  return (type >= 1 && type <= 3) ? kCatTypes[type - 1] : kCatTypes[1];
+}
 
 void setCatEmitterHook(CatEmitterHook hook) { hookSlot() = std::move(hook); }
 const CatEmitterHook& catEmitterHook() { return hookSlot(); }
 
 CatModule::CatModule(engine::Physics& physics, std::optional<bool> highDensity)
-    : physics_(physics),
-      highDensity_(highDensity ? *highDensity : engine::display().contentScaleX() < 1.0) {}
+    : physics_(physics), highDensity_(highDensity ? *highDensity : engine::display().contentScaleX() < 1.0) {}
 
 CatModule::~CatModule() = default;
 
@@ -83,7 +84,8 @@ CatActorPtr CatModule::newCat(int catType, double x, double y) {
   PlacedObject& rec = attachRecord(*cat->sprite);
   rec.type = ObjType::Cat;
   rec.layer = LayerId::Mg;
-  auto box = engine::FixtureDef::polygon({{-18, spec.boxTop}, {18, spec.boxTop}, {18, spec.boxBottom}, {-18, spec.boxBottom}})
+  auto box = engine::FixtureDef::polygon(
+                 {{-18, spec.boxTop}, {18, spec.boxTop}, {18, spec.boxBottom}, {-18, spec.boxBottom}})
                  .withDensity(0.5)
                  .withFriction(1)
                  .withBounce(0);
@@ -106,7 +108,8 @@ CatActorPtr CatModule::newCat(int catType, double x, double y) {
   cat->jumpHeight = cat->sprite->y();
 
   // The "Cat" emitter, last child, dressed by the game.
-  cat->emitter = engine::particles().createEmitter("Cat", cat->sprite->x(), cat->sprite->y(), 0, false, false);
+  cat->emitter =
+      engine::particles().createEmitter("Cat", cat->sprite->x(), cat->sprite->y(), 0, false, false);
   if (cat->emitter) {
     cat->insert(cat->emitter);
     if (const auto& hook = catEmitterHook()) hook(*cat);

@@ -18,9 +18,9 @@ namespace levels {
 struct CatActor : public engine::Group {
   std::shared_ptr<engine::Image> shadow;  // "Sprites/Shadow.png" 75 x 71, at (x + 20, y + 20)
   engine::SpritePtr sprite;               // the cat, with its dynamic body; "standing" playing
-  std::shared_ptr<engine::Image> arrow;   // "Sprites/Arrow.png" 25 x 63, anchored at its bottom centre, hidden
-  engine::SpritePtr impact;               // impact sprite, unprepared and hidden, at (x, y + 7)
-  engine::EmitterPtr emitter;             // the particle emitter "Cat", last child
+  std::shared_ptr<engine::Image> arrow;  // "Sprites/Arrow.png" 25 x 63, anchored at its bottom centre, hidden
+  engine::SpritePtr impact;              // impact sprite, unprepared and hidden, at (x, y + 7)
+  engine::EmitterPtr emitter;            // the particle emitter "Cat", last child
 
   // The y from which a fall is measured; the start y after creation.
   double jumpHeight = 0;
@@ -28,10 +28,10 @@ struct CatActor : public engine::Group {
   // Fields of the cat sprite. The sprite's own name is `name` too, and its record (placedOf)
   // has type Cat.
   int catType = 2;
-  std::string name;            // "cat1", "cat2" or "cat3"
+  std::string name;  // "cat1", "cat2" or "cat3"
   double XStart = 0, YStart = 0;
-  bool readyToJump = false;    // an aim is in progress
-  bool animate = false;        // a special animation must not be replaced by the speed-driven one
+  bool readyToJump = false;  // an aim is in progress
+  bool animate = false;      // a special animation must not be replaced by the speed-driven one
 };
 using CatActorPtr = std::shared_ptr<CatActor>;
 

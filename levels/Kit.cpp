@@ -14,7 +14,10 @@ std::map<int, LevelBuilder>& registry() {
   return r;
 }
 
-void say(const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); }
+void say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
 
 const engine::Color kClear{0, 0, 0, 0};
 
@@ -217,7 +220,8 @@ engine::DisplayPtr LoadLevels::placeTyped(LayerGroup& layer, const Placement& p,
   return obj;
 }
 
-engine::DisplayPtr LoadLevels::placeDecoration(LayerGroup& layer, const Decoration& d, const std::string& key) {
+engine::DisplayPtr LoadLevels::placeDecoration(LayerGroup& layer, const Decoration& d,
+                                               const std::string& key) {
   engine::DisplayPtr obj;
   const std::string file = d.image ? d.image : "";
   if (file == kBirdsDecoration) {

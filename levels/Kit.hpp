@@ -66,12 +66,37 @@ struct Placement {
   std::optional<int> keyIndex{};
   Body body = Body::Preset;
 
-  constexpr Placement rot(double deg) const { Placement p = *this; p.rotation = deg; return p; }
-  constexpr Placement out(double ox, double oy) const { Placement p = *this; p.outX = ox; p.outY = oy; return p; }
-  constexpr Placement pow(double f) const { Placement p = *this; p.power = f; return p; }
-  constexpr Placement fall(double d) const { Placement p = *this; p.fallHeight = d; return p; }
-  constexpr Placement key(int index) const { Placement p = *this; p.keyIndex = index; return p; }
-  constexpr Placement ownAwningBody() const { Placement p = *this; p.body = Body::Awning1Own; return p; }
+  constexpr Placement rot(double deg) const {
+    Placement p = *this;
+    p.rotation = deg;
+    return p;
+  }
+  constexpr Placement out(double ox, double oy) const {
+    Placement p = *this;
+    p.outX = ox;
+    p.outY = oy;
+    return p;
+  }
+  constexpr Placement pow(double f) const {
+    Placement p = *this;
+    p.power = f;
+    return p;
+  }
+  constexpr Placement fall(double d) const {
+    Placement p = *this;
+    p.fallHeight = d;
+    return p;
+  }
+  constexpr Placement key(int index) const {
+    Placement p = *this;
+    p.keyIndex = index;
+    return p;
+  }
+  constexpr Placement ownAwningBody() const {
+    Placement p = *this;
+    p.body = Body::Awning1Own;
+    return p;
+  }
 };
 
 // One untyped background image without body.

@@ -81,7 +81,8 @@ void attachPress(const std::shared_ptr<engine::DisplayObject>& button, PressRule
 namespace {
 class EngineSheet : public SpriteSheetRef {
  public:
-  EngineSheet(engine::SpriteSheetPtr sheet, engine::SpriteSetPtr set) : sheet_(std::move(sheet)), set_(std::move(set)) {}
+  EngineSheet(engine::SpriteSheetPtr sheet, engine::SpriteSetPtr set)
+      : sheet_(std::move(sheet)), set_(std::move(set)) {}
   std::shared_ptr<engine::DisplayObject> newSprite(engine::Group* parent) override {
     return engine::newSprite(parent, set_);
   }
@@ -118,15 +119,16 @@ std::string spriteSequence(const engine::DisplayObject& sprite) {
 engine::SceneManager& scenes() { return app::scenes(); }
 int& selectedLvl() { return app::globals().selectedLvl; }
 
-void playSound(const std::string& key, engine::PlayOptions options) { app::playSound(key, std::move(options)); }
+void playSound(const std::string& key, engine::PlayOptions options) {
+  app::playSound(key, std::move(options));
+}
 void stopAudio(int channel) { app::stopAudio(channel); }
 void setMasterVolume(double v) { app::setMasterVolume(v); }
 
-
 engine::DisplayObject* loading() { return app::globals().loading.get(); }
 
-std::shared_ptr<engine::Text> newScaledText(engine::Group* parent, const std::string& text, double x, double y,
-                                            const std::string& font, double size) {
+std::shared_ptr<engine::Text> newScaledText(engine::Group* parent, const std::string& text, double x,
+                                            double y, const std::string& font, double size) {
   auto t = app::newScaledText(text, x, y, font, size, parent);
   t->setFillColor(engine::Color::rgb255(0, 0, 0));
   return t;
@@ -147,8 +149,10 @@ bool showAlert(const std::string& title, const std::string& text, const std::vec
   }
   return alerts->showAlert(title, text, buttons, [onAnswer = std::move(onAnswer)](int index) {
     if (!onAnswer) return;
-    if (index >= 1) onAnswer(index - 1);
-    else onAnswer(std::nullopt);
+    if (index >= 1)
+      onAnswer(index - 1);
+    else
+      onAnswer(std::nullopt);
   });
 }
 bool alertOpen() {

@@ -99,12 +99,12 @@ using app::newTransition;
 engine::DisplayObject* loading();
 
 // Text through the shared constructor (black, Helvetica unless told), in `parent`.
-std::shared_ptr<engine::Text> newScaledText(engine::Group* parent, const std::string& text, double x, double y,
-                                            const std::string& font = "Helvetica", double size = 16);
+std::shared_ptr<engine::Text> newScaledText(engine::Group* parent, const std::string& text, double x,
+                                            double y, const std::string& font = "Helvetica",
+                                            double size = 16);
 
 bool isAndroid();
 bool highDensity();
-
 
 // A native alert. The engine numbers its answers from 1 (0: closed without a button, by the back
 // key); this wrapper hands the screens the 0-based index of the button touched, so that

@@ -26,7 +26,8 @@ const Total kTotals[] = {
     {"splat", app::LevelColumn::Splat, 7, 10.7, ""},
 };
 
-std::shared_ptr<engine::Text> blackText(engine::Group& g, const std::string& s, double x, double y, double size) {
+std::shared_ptr<engine::Text> blackText(engine::Group& g, const std::string& s, double x, double y,
+                                        double size) {
   auto t = newScaledText(&g, s, x, y, "Helvetica", size);
   t->setFillColor(engine::Color::rgb255(0, 0, 0));
   return t;
@@ -108,8 +109,8 @@ engine::GroupPtr create(const engine::SceneParams&) {
   rule.onRelease = [](bool inside) {
     playSound("button");
     if (inside)
-      showAlert("Tumbix!", "Are you sure you want to reset the game?  This will clear all progress", {"YES", "NO"},
-                onResetAnswer);
+      showAlert("Tumbix!", "Are you sure you want to reset the game?  This will clear all progress",
+                {"YES", "NO"}, onResetAnswer);
   };
   attachPress(reset, rule);
   return group;

@@ -23,7 +23,7 @@ Page pageOfLevel(int level) {
 }
 
 SwipeOutcome swipeOutcome(Page shown, double travel, bool level36Won) {
-  const bool toLeft = travel < -40, toRight = travel > 40;
+  const bool toLeft = travel<-40, toRight = travel> 40;
   switch (shown) {
     case Page::Left:
       if (toLeft) return {Page::Center, ""};
@@ -43,8 +43,8 @@ SwipeOutcome swipeOutcome(Page shown, double travel, bool level36Won) {
 namespace {
 
 enum Layer { Sky, Clouds, FarSkyline, Skyline3, Skyline2, NearSkyline, Buttons, LayerCount };
-const char* const kLayerNames[LayerCount] = {"sky", "clouds", "farSkyline", "skyline3", "skyline2", "nearSkyline",
-                                             "buttons"};
+const char* const kLayerNames[LayerCount] = {"sky",      "clouds",      "farSkyline", "skyline3",
+                                             "skyline2", "nearSkyline", "buttons"};
 const double kDrag[LayerCount] = {1.0, 0.6, 0.7, 0.8, 0.9, 1.0, 1.0};
 // The x of each layer on each page.
 const double kPageX[3][LayerCount] = {
@@ -216,15 +216,16 @@ void makeClouds(engine::Group& layer) {
   }
 }
 
-std::shared_ptr<engine::Image> skyline(engine::Group& layer, const char* path, double w, double h, double left,
-                                       double top) {
+std::shared_ptr<engine::Image> skyline(engine::Group& layer, const char* path, double w, double h,
+                                       double left, double top) {
   auto img = engine::display().newImage(&layer, path, w, h);
   img->setReferencePoint(engine::RefPoint::TopLeft);
   img->setPosition(left, top);
   return img;
 }
 
-SheetPtr densitySheet(const std::string& base, double fw, double fh, int frames, std::vector<SequenceDef> seqs) {
+SheetPtr densitySheet(const std::string& base, double fw, double fh, int frames,
+                      std::vector<SequenceDef> seqs) {
   if (highDensity()) return newSheet(base + "_2x.png", fw * 2, fh * 2, frames, std::move(seqs));
   return newSheet(base + ".png", fw, fh, frames, std::move(seqs));
 }
@@ -274,8 +275,10 @@ void makeButton(const std::shared_ptr<Visit>& v, engine::Group& layer, int n, do
         input.setFocus(raw, e.id);
         break;
       case engine::TouchPhase::Moved:
-        if (*active) raw->setScale(ptInside(*raw, e.x, e.y) ? 0.47 * f : 0.5 * f);
-        else input.setFocus(nullptr, e.id);
+        if (*active)
+          raw->setScale(ptInside(*raw, e.x, e.y) ? 0.47 * f : 0.5 * f);
+        else
+          input.setFocus(nullptr, e.id);
         break;
       case engine::TouchPhase::Cancelled:
         input.setFocus(nullptr, e.id);
@@ -330,7 +333,8 @@ engine::GroupPtr create(const engine::SceneParams&) {
     v->layers[i] = layers[i];
   }
   auto& sh = sheets();
-  sh.birds = newSheet("Sprites/Birds.png", 20, 10, 24, {{"Birds", 1, 1, 1000, 0}, {"BirdsFly", 1, 24, 2000, 0}});
+  sh.birds =
+      newSheet("Sprites/Birds.png", 20, 10, 24, {{"Birds", 1, 1, 1000, 0}, {"BirdsFly", 1, 24, 2000, 0}});
   sh.screens = densitySheet("Sprites/MenuAndBtns/Screens123", 200, 45, 3,
                             {{"left", 1, 1, 100, 1}, {"center", 2, 1, 100, 1}, {"right", 3, 1, 100, 1}});
   std::vector<SequenceDef> badgeSeqs;
@@ -415,8 +419,10 @@ engine::GroupPtr create(const engine::SceneParams&) {
   playSound("ambientsound1", ambience);
 
   const std::string awesome = youreAwesomeId();
-  if (loggedIntoGC() && !achievementReported(awesome)) unlockAchievement(awesome);
-  else if (isAndroid()) unlockAchievementShort(awesome);
+  if (loggedIntoGC() && !achievementReported(awesome))
+    unlockAchievement(awesome);
+  else if (isAndroid())
+    unlockAchievementShort(awesome);
 
   group->userData = v;
   return group;

@@ -21,10 +21,14 @@ std::string plainCount(double v) { return numberText(v); }
 
 // In the order they are made; the panel image carries the labels.
 const Field kFields[] = {
-    {LevelColumn::HighScore, 20, 7, 2.45, countOrDash},     {LevelColumn::BestTime, 20, 7, 3.3, timeOrDash},
-    {LevelColumn::TotalWin, 20, 7, 4.15, plainCount},       {LevelColumn::AvgTime, 20, 7, 5, timeOrDash},
-    {LevelColumn::AvgJumps, 20, 7, 5.85, meanOrDash},       {LevelColumn::AnimalControl, 25, 3.8, 8.55, countOrDash},
-    {LevelColumn::CatLady, 25, 3.8, 10.1, countOrDash},     {LevelColumn::Electricity, 25, 7, 8.55, countOrDash},
+    {LevelColumn::HighScore, 20, 7, 2.45, countOrDash},
+    {LevelColumn::BestTime, 20, 7, 3.3, timeOrDash},
+    {LevelColumn::TotalWin, 20, 7, 4.15, plainCount},
+    {LevelColumn::AvgTime, 20, 7, 5, timeOrDash},
+    {LevelColumn::AvgJumps, 20, 7, 5.85, meanOrDash},
+    {LevelColumn::AnimalControl, 25, 3.8, 8.55, countOrDash},
+    {LevelColumn::CatLady, 25, 3.8, 10.1, countOrDash},
+    {LevelColumn::Electricity, 25, 7, 8.55, countOrDash},
     {LevelColumn::Splat, 25, 7, 10.1, countOrDash},
 };
 // What the pop-up reads of the level's row (the poster count is read and not shown).

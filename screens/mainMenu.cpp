@@ -135,8 +135,8 @@ void toggleSound(Visit& v) {
   v.soundOn = on;
 }
 
-std::shared_ptr<engine::Image> image(engine::Group* g, const char* name, const std::string& path, double w, double h,
-                                     double x, double y) {
+std::shared_ptr<engine::Image> image(engine::Group* g, const char* name, const std::string& path, double w,
+                                     double h, double x, double y) {
   auto img = engine::display().newImage(g, path, w, h);
   img->name = name;
   img->setPosition(x, y);
@@ -156,8 +156,8 @@ engine::GroupPtr create(const engine::SceneParams&) {
     return vv && !vv->leaving;
   };
 
-  st.birdsSheet = newSheet("Sprites/Birds.png", 20, 10, 24,
-                           {{"Birds", 1, 1, 1000, 0}, {"BirdsFly", 1, 24, 2000, 1}});
+  st.birdsSheet =
+      newSheet("Sprites/Birds.png", 20, 10, 24, {{"Birds", 1, 1, 1000, 0}, {"BirdsFly", 1, 24, 2000, 1}});
   auto group = d.newGroup();
   group->name = "mainMenu";
   auto back = d.newGroup(group.get());
@@ -184,28 +184,34 @@ engine::GroupPtr create(const engine::SceneParams&) {
     std::string url;
   };
   std::vector<Link> links;
-  links.push_back({image(front.get(), "website", "Sprites/MenuAndBtns/BtnMainWebsite.png", 98, 28, W - 79, H - 62),
-                   cfg.websiteUrl});
-  links.push_back({image(front.get(), "social", "Sprites/MenuAndBtns/BtnMainFacebook.png", 48, 43, W - 50, H - 97),
-                   cfg.socialUrl});
-  links.push_back({image(front.get(), "microblog", "Sprites/MenuAndBtns/BtnMainTwitter.png", 48, 43, W - 95, H - 103),
-                   cfg.microblogUrl});
+  links.push_back(
+      {image(front.get(), "website", "Sprites/MenuAndBtns/BtnMainWebsite.png", 98, 28, W - 79, H - 62),
+       cfg.websiteUrl});
+  links.push_back(
+      {image(front.get(), "social", "Sprites/MenuAndBtns/BtnMainFacebook.png", 48, 43, W - 50, H - 97),
+       cfg.socialUrl});
+  links.push_back(
+      {image(front.get(), "microblog", "Sprites/MenuAndBtns/BtnMainTwitter.png", 48, 43, W - 95, H - 103),
+       cfg.microblogUrl});
   if (cfg.kelpWorks)
-    links.push_back({image(front.get(), "moreGames", "Sprites/MenuAndBtns/BtnMoreGames.png", 75, 59, 75, H - 50),
-                     cfg.crossPromoUrl()});
+    links.push_back(
+        {image(front.get(), "moreGames", "Sprites/MenuAndBtns/BtnMoreGames.png", 75, 59, 75, H - 50),
+         cfg.crossPromoUrl()});
   std::shared_ptr<engine::Image> exitButton, leaderboard, achievementsButton;
   if (isAndroid())
     exitButton = image(front.get(), "exit", "Sprites/MenuAndBtns/BtnMainExit.png", 29, 30,
                        0.75 * 29 + d.screenOriginX(), 0.75 * 30 + d.screenOriginY());
   auto sound = image(front.get(), "sound", "Sprites/MenuAndBtns/BtnMainSound.png", 70, 53, W / 13, H * 0.565);
   v->soundButton = sound;
-  auto help = image(front.get(), "help", "Sprites/MenuAndBtns/BtnMainHelp.png", 31, 48, W / 13 * 12, H * 0.43);
-  auto info = image(front.get(), "info", "Sprites/MenuAndBtns/BtnMainInfo.png", 17, 43, W / 13 * 12, H * 0.56);
+  auto help =
+      image(front.get(), "help", "Sprites/MenuAndBtns/BtnMainHelp.png", 31, 48, W / 13 * 12, H * 0.43);
+  auto info =
+      image(front.get(), "info", "Sprites/MenuAndBtns/BtnMainInfo.png", 17, 43, W / 13 * 12, H * 0.56);
   if (!isAndroid()) {
-    leaderboard = image(front.get(), "leaderboard", "Sprites/MenuAndBtns/BtnLeaderboard.png", 101, 30, 0.55 * 101,
-                        H / 15 * 13);
-    achievementsButton = image(front.get(), "achievements", "Sprites/MenuAndBtns/btnachievements.png", 108, 29,
-                               0.55 * 108, H / 15 * 14.2);
+    leaderboard = image(front.get(), "leaderboard", "Sprites/MenuAndBtns/BtnLeaderboard.png", 101, 30,
+                        0.55 * 101, H / 15 * 13);
+    achievementsButton = image(front.get(), "achievements", "Sprites/MenuAndBtns/btnachievements.png", 108,
+                               29, 0.55 * 108, H / 15 * 14.2);
   }
 
   if (auto* l = loading()) l->setVisible(false);
@@ -267,8 +273,7 @@ engine::GroupPtr create(const engine::SceneParams&) {
                 if (auto* l = loading()) l->setVisible(true);
                 stopListening(*vv);
                 if (auto p = playWeak.lock()) p->onTouch = nullptr;
-                newTimer(
-                    100, [](const engine::TimerEvent&) { scenes().gotoScene("levelSelect"); });
+                newTimer(100, [](const engine::TimerEvent&) { scenes().gotoScene("levelSelect"); });
               }));
 
   for (auto& link : links) {

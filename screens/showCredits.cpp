@@ -33,6 +33,8 @@ engine::GroupPtr create(const engine::SceneParams&) {
 }  // namespace
 
 // The credits stop no sound when they are left.
-engine::SceneModule showCreditsModule() { return {create, [] {}}; }
+engine::SceneModule showCreditsModule() {
+  return {create, [] {}};
+}
 
 }  // namespace screens

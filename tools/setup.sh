@@ -9,7 +9,7 @@ PACKAGES=(
   libbox2d-dev libsqlite3-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin fonts-urw-base35 fonts-league-spartan fonts-liberation2
-  xvfb xdotool x11-utils imagemagick sqlite3
+  xvfb xdotool x11-utils imagemagick sqlite3 clang-format
 )
 
 tumbix_install_packages() {

@@ -26,7 +26,8 @@ std::string makeImages() {
         const double dx = (x + 0.5) / s->w * 2 - 1, dy = (y + 0.5) / s->h * 2 - 1;
         const double d = dx * dx + dy * dy;
         const Uint8 a = d < 0.8 ? 255 : d < 1.0 ? static_cast<Uint8>(255 * (1.0 - d) / 0.2) : 0;
-        static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = SDL_MapRGBA(s->format, 40 * i, 200, 255 - 40 * i, a);
+        static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+            SDL_MapRGBA(s->format, 40 * i, 200, 255 - 40 * i, a);
       }
     SDL_UnlockSurface(s);
     IMG_SavePNG(s, (dir + "/img" + std::to_string(i) + ".png").c_str());

@@ -34,7 +34,6 @@ inline int chooseLevel(levels::LevelBuilder yard) {
   return level;
 }
 
-
 using levels::ObjType;
 constexpr levels::Placement kFg[] = {{ObjType::Bush5, 150, 1000}, {ObjType::CatCoin, 150, 600}};
 constexpr levels::Placement kMg[] = {{ObjType::Ledge, 400, 728}, {ObjType::Ledge, 650, 728}};
@@ -75,7 +74,8 @@ struct Play {
     eng->input().queueTouch(engine::TouchPhase::Ended, 0, 10, 470);  // skip the intro
     for (int i = 0; i < 60; ++i) platform->step();
     auto* pg = game::currentPlayGame();
-    if (!pg || !pg->playStarted) std::fprintf(stderr, "bench_play: the play scene did not start (level %d)\n", level);
+    if (!pg || !pg->playStarted)
+      std::fprintf(stderr, "bench_play: the play scene did not start (level %d)\n", level);
   }
   ~Play() {
     game.reset();

@@ -36,7 +36,8 @@ void BM_PlayPeakMemory(benchmark::State& state) {
       play.platform->step();
       const auto t0 = std::chrono::steady_clock::now();
       play.platform->renderFrame();
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       drawnMs += ms;
       worstMs = std::max(worstMs, ms);
     }

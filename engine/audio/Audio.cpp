@@ -41,8 +41,7 @@ std::unique_ptr<Audio> Audio::create(bool preferReal) {
   return std::make_unique<Audio>(std::make_unique<NullAudioBackend>());
 }
 
-Audio::Audio(std::unique_ptr<AudioBackend> backend)
-    : backend_(std::move(backend)), records_(kChannels + 1) {}
+Audio::Audio(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)), records_(kChannels + 1) {}
 
 Audio::~Audio() {
   // Callbacks are not run from here: whoever registered them may already be gone.

@@ -28,11 +28,11 @@ class NullAudioBackend;
 // What a loaded sound is; shared by every copy of its Sound.
 struct SoundData {
   std::string path;
-  bool loaded = false;      // false: the file was missing or bad, and the sound plays silently
+  bool loaded = false;  // false: the file was missing or bad, and the sound plays silently
   std::int64_t frames = 0;
   int sampleRate = 0;
   int channels = 0;
-  double durationMs = 0.0;  // one pass, without loops
+  double durationMs = 0.0;              // one pass, without loops
   const AudioBackend* owner = nullptr;  // the backend that made `native`
   std::shared_ptr<void> native;         // the backend's own form (a mixer chunk, for example)
 };
@@ -60,8 +60,8 @@ struct AudioCompletion {
 };
 
 struct PlayOptions {
-  int channel = 0;    // 1..32; 0 takes any free channel from 3 up
-  int loops = 0;      // extra repeats; -1 (any negative) repeats until stopped
+  int channel = 0;  // 1..32; 0 takes any free channel from 3 up
+  int loops = 0;    // extra repeats; -1 (any negative) repeats until stopped
   int fadeInMs = 0;
   std::function<void(const AudioCompletion&)> onComplete;
 };

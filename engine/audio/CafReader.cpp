@@ -15,7 +15,7 @@ namespace {
 constexpr std::uint32_t kFlagIsFloat = 1;
 constexpr std::uint32_t kFlagIsLittleEndian = 2;
 
-constexpr std::size_t kFileHeaderSize = 8;   // 'caff', version, flags
+constexpr std::size_t kFileHeaderSize = 8;    // 'caff', version, flags
 constexpr std::size_t kChunkHeaderSize = 12;  // type, 64-bit size
 constexpr std::size_t kDescSize = 32;
 
@@ -26,13 +26,9 @@ std::uint32_t be32(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
-std::uint64_t be64(const std::uint8_t* p) {
-  return (std::uint64_t{be32(p)} << 32) | be32(p + 4);
-}
+std::uint64_t be64(const std::uint8_t* p) { return (std::uint64_t{be32(p)} << 32) | be32(p + 4); }
 
-std::uint16_t be16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
+std::uint16_t be16(const std::uint8_t* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
 
 constexpr std::uint32_t tag(const char (&s)[5]) {
   return (std::uint32_t(std::uint8_t(s[0])) << 24) | (std::uint32_t(std::uint8_t(s[1])) << 16) |
@@ -100,7 +96,8 @@ std::optional<std::string> checkDesc(const Desc& d) {
   if (d.channels < 1 || d.channels > kMaxChannels)
     return "unsupported channel count " + std::to_string(d.channels);
   const bool isFloat = (d.flags & kFlagIsFloat) != 0;
-  if (isFloat ? (d.bits != 32 && d.bits != 64) : (d.bits != 8 && d.bits != 16 && d.bits != 24 && d.bits != 32))
+  if (isFloat ? (d.bits != 32 && d.bits != 64)
+              : (d.bits != 8 && d.bits != 16 && d.bits != 24 && d.bits != 32))
     return "unsupported sample size " + std::to_string(d.bits) + (isFloat ? "-bit float" : "-bit integer");
   if (d.framesPerPacket != 1) return "linear PCM must have one frame per packet";
   if (d.bytesPerPacket != d.channels * (d.bits / 8))
@@ -130,8 +127,7 @@ CafResult readCaf(std::span<const std::uint8_t> bytes) {
     std::size_t chunkSize = 0;
     if (rawSize == -1) {
       // Only the audio data may run "to the end of the file".
-      if (type != tag("data"))
-        return fail("chunk '" + fourcc(type) + "' has no size");
+      if (type != tag("data")) return fail("chunk '" + fourcc(type) + "' has no size");
       chunkSize = left;
     } else if (rawSize < 0) {
       return fail("chunk '" + fourcc(type) + "' has a negative size");

@@ -17,7 +17,9 @@ struct PcmSound {
   int channels = 0;
   std::vector<std::int16_t> samples;
 
-  std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+  std::size_t frames() const {
+    return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+  }
   double durationMs() const {
     return sampleRate > 0 ? 1000.0 * static_cast<double>(frames()) / sampleRate : 0.0;
   }

@@ -80,7 +80,8 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& error) {
 
   const std::vector<std::int16_t> zeros(kSilentFrames, 0);
   std::string problem;
-  backend->silent_ = backend->makeChunk(backend->toDevice(zeros.data(), zeros.size(), 1, kRate, problem), problem);
+  backend->silent_ =
+      backend->makeChunk(backend->toDevice(zeros.data(), zeros.size(), 1, kRate, problem), problem);
   if (!backend->silent_) {
     error = "cannot make a silent sound: " + problem;
     return nullptr;  // the destructor closes the device again
@@ -168,7 +169,8 @@ std::string MixerAudioBackend::load(const std::string& path, SoundData& out) {
     out.durationMs = pcm.durationMs();
     if (pcm.frames() > 0) {
       std::string error;
-      holder = makeChunk(toDevice(pcm.samples.data(), pcm.frames(), pcm.channels, pcm.sampleRate, error), error);
+      holder =
+          makeChunk(toDevice(pcm.samples.data(), pcm.frames(), pcm.channels, pcm.sampleRate, error), error);
       if (!holder) return error;
     }
     // An empty sound is valid: it plays the short silence.
@@ -179,7 +181,8 @@ std::string MixerAudioBackend::load(const std::string& path, SoundData& out) {
     if (!chunk) return Mix_GetError();
     holder = std::make_shared<Chunk>();
     holder->chunk = chunk;
-    out.frames = frameBytes_ > 0 ? static_cast<std::int64_t>(chunk->alen / static_cast<Uint32>(frameBytes_)) : 0;
+    out.frames =
+        frameBytes_ > 0 ? static_cast<std::int64_t>(chunk->alen / static_cast<Uint32>(frameBytes_)) : 0;
     out.sampleRate = rate_;
     out.channels = channels_;
     out.durationMs = rate_ > 0 ? 1000.0 * static_cast<double>(out.frames) / rate_ : 0.0;

@@ -15,7 +15,9 @@ struct OggInfo {
   int channels = 0;
   std::int64_t frames = 0;  // the last granule position of the stream
 
-  double durationMs() const { return sampleRate > 0 ? 1000.0 * static_cast<double>(frames) / sampleRate : 0.0; }
+  double durationMs() const {
+    return sampleRate > 0 ? 1000.0 * static_cast<double>(frames) / sampleRate : 0.0;
+  }
 };
 
 struct OggProbeResult {

@@ -14,54 +14,54 @@ namespace {
 constexpr int kBusyTimeoutMs = 2000;
 
 struct StmtDeleter {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
 bool bindValue(sqlite3_stmt* s, int index, const Value& v) {
-    int rc = SQLITE_OK;
-    switch (v.type()) {
+  int rc = SQLITE_OK;
+  switch (v.type()) {
     case Value::Type::Null: rc = sqlite3_bind_null(s, index); break;
     case Value::Type::Integer: rc = sqlite3_bind_int64(s, index, v.asInt()); break;
     case Value::Type::Real: rc = sqlite3_bind_double(s, index, v.asDouble()); break;
     case Value::Type::Text: {
-        std::string text = v.asText();
-        rc = sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        break;
+      std::string text = v.asText();
+      rc = sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      break;
     }
-    }
-    return rc == SQLITE_OK;
+  }
+  return rc == SQLITE_OK;
 }
 
 Value columnValue(sqlite3_stmt* s, int i) {
-    switch (sqlite3_column_type(s, i)) {
+  switch (sqlite3_column_type(s, i)) {
     case SQLITE_INTEGER: return Value(static_cast<std::int64_t>(sqlite3_column_int64(s, i)));
     case SQLITE_FLOAT: return Value(sqlite3_column_double(s, i));
     case SQLITE_TEXT:
     case SQLITE_BLOB: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-        int n = sqlite3_column_bytes(s, i);
-        return Value(std::string(p ? p : "", p ? static_cast<std::size_t>(n) : 0));
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+      int n = sqlite3_column_bytes(s, i);
+      return Value(std::string(p ? p : "", p ? static_cast<std::size_t>(n) : 0));
     }
     default: return Value();
-    }
+  }
 }
 
 // True when text holds nothing but blanks and comments.
 bool onlyTrivia(sqlite3* db, const char* tail, const char* end) {
-    while (tail < end) {
-        sqlite3_stmt* s = nullptr;
-        const char* next = nullptr;
-        int rc = sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &s, &next);
-        if (s) {
-            sqlite3_finalize(s);
-            return false;
-        }
-        if (rc != SQLITE_OK) return false;
-        if (!next || next <= tail) return true;
-        tail = next;
+  while (tail < end) {
+    sqlite3_stmt* s = nullptr;
+    const char* next = nullptr;
+    int rc = sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &s, &next);
+    if (s) {
+      sqlite3_finalize(s);
+      return false;
     }
-    return true;
+    if (rc != SQLITE_OK) return false;
+    if (!next || next <= tail) return true;
+    tail = next;
+  }
+  return true;
 }
 
 }  // namespace
@@ -74,210 +74,212 @@ Database::Database(Database&& other) noexcept
       lastError_(std::move(other.lastError_)),
       failures_(other.failures_),
       depth_(std::exchange(other.depth_, 0)) {
-    other.path_.clear();
+  other.path_.clear();
 }
 
 Database& Database::operator=(Database&& other) noexcept {
-    if (this != &other) {
-        close();
-        db_ = std::exchange(other.db_, nullptr);
-        path_ = std::move(other.path_);
-        other.path_.clear();
-        lastError_ = std::move(other.lastError_);
-        failures_ = other.failures_;
-        depth_ = std::exchange(other.depth_, 0);
-    }
-    return *this;
+  if (this != &other) {
+    close();
+    db_ = std::exchange(other.db_, nullptr);
+    path_ = std::move(other.path_);
+    other.path_.clear();
+    lastError_ = std::move(other.lastError_);
+    failures_ = other.failures_;
+    depth_ = std::exchange(other.depth_, 0);
+  }
+  return *this;
 }
 
 bool Database::open(const std::string& path, OpenMode mode) {
-    close();
-    int flags = 0;
-    switch (mode) {
+  close();
+  int flags = 0;
+  switch (mode) {
     case OpenMode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
     case OpenMode::ReadWriteCreate: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
     case OpenMode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
-    }
-    sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
-        sqlite3_close_v2(handle);
-        lastError_ = message;
-        ++failures_;
-        std::fprintf(stderr, "database: cannot open %s: %s\n", path.c_str(), message.c_str());
-        std::fflush(stderr);
-        return false;
-    }
-    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
-    sqlite3_extended_result_codes(handle, 1);
+  }
+  sqlite3* handle = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+    sqlite3_close_v2(handle);
+    lastError_ = message;
+    ++failures_;
+    std::fprintf(stderr, "database: cannot open %s: %s\n", path.c_str(), message.c_str());
+    std::fflush(stderr);
+    return false;
+  }
+  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+  sqlite3_extended_result_codes(handle, 1);
 
-    // SQLite reads the file lazily; read its schema now so a file that is not a database is
-    // reported here rather than by whichever statement happens to come first.
-    sqlite3_stmt* probe = nullptr;
-    rc = sqlite3_prepare_v2(handle, "SELECT count(*) FROM sqlite_schema", -1, &probe, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(probe);
-    if (rc != SQLITE_ROW) {
-        std::string message = sqlite3_errmsg(handle);
-        sqlite3_finalize(probe);
-        sqlite3_close_v2(handle);
-        lastError_ = message;
-        ++failures_;
-        std::fprintf(stderr, "database: cannot open %s: %s\n", path.c_str(), message.c_str());
-        std::fflush(stderr);
-        return false;
-    }
+  // SQLite reads the file lazily; read its schema now so a file that is not a database is
+  // reported here rather than by whichever statement happens to come first.
+  sqlite3_stmt* probe = nullptr;
+  rc = sqlite3_prepare_v2(handle, "SELECT count(*) FROM sqlite_schema", -1, &probe, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(probe);
+  if (rc != SQLITE_ROW) {
+    std::string message = sqlite3_errmsg(handle);
     sqlite3_finalize(probe);
+    sqlite3_close_v2(handle);
+    lastError_ = message;
+    ++failures_;
+    std::fprintf(stderr, "database: cannot open %s: %s\n", path.c_str(), message.c_str());
+    std::fflush(stderr);
+    return false;
+  }
+  sqlite3_finalize(probe);
 
-    db_ = handle;
-    path_ = path;
-    depth_ = 0;
-    return true;
+  db_ = handle;
+  path_ = path;
+  depth_ = 0;
+  return true;
 }
 
 void Database::close() {
-    if (!db_) return;
-    if (depth_ > 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
-    path_.clear();
-    depth_ = 0;
+  if (!db_) return;
+  if (depth_ > 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  path_.clear();
+  depth_ = 0;
 }
 
 void Database::fail(std::string_view sql, const std::string& message) {
-    lastError_ = message;
-    ++failures_;
-    // One line per failure, however the statement was laid out.
-    std::string text(sql);
-    for (char& c : text)
-        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    std::fprintf(stderr, "database: %s [%s] in: %s\n", message.c_str(), path_.empty() ? "not open" : path_.c_str(),
-                 text.c_str());
-    std::fflush(stderr);
+  lastError_ = message;
+  ++failures_;
+  // One line per failure, however the statement was laid out.
+  std::string text(sql);
+  for (char& c : text)
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  std::fprintf(stderr, "database: %s [%s] in: %s\n", message.c_str(),
+               path_.empty() ? "not open" : path_.c_str(), text.c_str());
+  std::fflush(stderr);
 }
 
 bool Database::run(std::string_view sql, const Params& params, std::vector<Row>* out) {
-    if (!db_) {
-        fail(sql, "the database is not open");
-        return false;
+  if (!db_) {
+    fail(sql, "the database is not open");
+    return false;
+  }
+  const char* begin = sql.data();
+  const char* end = begin + sql.size();
+  sqlite3_stmt* raw = nullptr;
+  const char* tail = nullptr;
+  int rc = sqlite3_prepare_v2(db_, begin, static_cast<int>(sql.size()), &raw, &tail);
+  Stmt stmt(raw);
+  if (rc != SQLITE_OK) {
+    fail(sql, sqlite3_errmsg(db_));
+    return false;
+  }
+  if (!stmt) {
+    fail(sql, "no statement in the text");
+    return false;
+  }
+  // One statement per call: anything after it would run unbound and unchecked.
+  if (tail && !onlyTrivia(db_, tail, end)) {
+    fail(sql, "more than one statement in the text");
+    return false;
+  }
+  int expected = sqlite3_bind_parameter_count(stmt.get());
+  if (expected != static_cast<int>(params.size())) {
+    fail(sql, "the statement takes " + std::to_string(expected) + " parameters, " +
+                  std::to_string(params.size()) + " given");
+    return false;
+  }
+  for (int i = 0; i < expected; ++i) {
+    if (!bindValue(stmt.get(), i + 1, params[static_cast<std::size_t>(i)])) {
+      fail(sql, sqlite3_errmsg(db_));
+      return false;
     }
-    const char* begin = sql.data();
-    const char* end = begin + sql.size();
-    sqlite3_stmt* raw = nullptr;
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(db_, begin, static_cast<int>(sql.size()), &raw, &tail);
-    Stmt stmt(raw);
-    if (rc != SQLITE_OK) {
-        fail(sql, sqlite3_errmsg(db_));
-        return false;
-    }
-    if (!stmt) {
-        fail(sql, "no statement in the text");
-        return false;
-    }
-    // One statement per call: anything after it would run unbound and unchecked.
-    if (tail && !onlyTrivia(db_, tail, end)) {
-        fail(sql, "more than one statement in the text");
-        return false;
-    }
-    int expected = sqlite3_bind_parameter_count(stmt.get());
-    if (expected != static_cast<int>(params.size())) {
-        fail(sql, "the statement takes " + std::to_string(expected) + " parameters, " +
-                      std::to_string(params.size()) + " given");
-        return false;
-    }
-    for (int i = 0; i < expected; ++i) {
-        if (!bindValue(stmt.get(), i + 1, params[static_cast<std::size_t>(i)])) {
-            fail(sql, sqlite3_errmsg(db_));
-            return false;
-        }
-    }
+  }
 
-    std::shared_ptr<std::vector<std::string>> names;
-    int columns = sqlite3_column_count(stmt.get());
-    std::vector<Row> rows;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-        if (!out) continue;
-        if (!names) {
-            names = std::make_shared<std::vector<std::string>>();
-            for (int i = 0; i < columns; ++i) {
-                const char* n = sqlite3_column_name(stmt.get(), i);
-                names->emplace_back(n ? n : "");
-            }
-        }
-        std::vector<Value> values;
-        values.reserve(static_cast<std::size_t>(columns));
-        for (int i = 0; i < columns; ++i) values.push_back(columnValue(stmt.get(), i));
-        rows.emplace_back(names, std::move(values));
+  std::shared_ptr<std::vector<std::string>> names;
+  int columns = sqlite3_column_count(stmt.get());
+  std::vector<Row> rows;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    if (!out) continue;
+    if (!names) {
+      names = std::make_shared<std::vector<std::string>>();
+      for (int i = 0; i < columns; ++i) {
+        const char* n = sqlite3_column_name(stmt.get(), i);
+        names->emplace_back(n ? n : "");
+      }
     }
-    if (rc != SQLITE_DONE) {
-        fail(sql, sqlite3_errmsg(db_));
-        return false;
-    }
-    if (out) *out = std::move(rows);
-    return true;
+    std::vector<Value> values;
+    values.reserve(static_cast<std::size_t>(columns));
+    for (int i = 0; i < columns; ++i) values.push_back(columnValue(stmt.get(), i));
+    rows.emplace_back(names, std::move(values));
+  }
+  if (rc != SQLITE_DONE) {
+    fail(sql, sqlite3_errmsg(db_));
+    return false;
+  }
+  if (out) *out = std::move(rows);
+  return true;
 }
 
 bool Database::exec(std::string_view sql, const Params& params) { return run(sql, params, nullptr); }
 
 std::vector<Row> Database::query(std::string_view sql, const Params& params) {
-    bool ok = false;
-    return query(sql, params, ok);
+  bool ok = false;
+  return query(sql, params, ok);
 }
 
 std::vector<Row> Database::query(std::string_view sql, const Params& params, bool& ok) {
-    std::vector<Row> rows;
-    ok = run(sql, params, &rows);
-    return rows;
+  std::vector<Row> rows;
+  ok = run(sql, params, &rows);
+  return rows;
 }
 
 bool Database::transaction(const std::function<bool()>& fn) {
-    const bool nested = depth_ > 0;
-    if (!exec(nested ? "SAVEPOINT nested_work" : "BEGIN IMMEDIATE")) return false;
-    ++depth_;
-    const std::uint64_t failuresBefore = failures_;
+  const bool nested = depth_ > 0;
+  if (!exec(nested ? "SAVEPOINT nested_work" : "BEGIN IMMEDIATE")) return false;
+  ++depth_;
+  const std::uint64_t failuresBefore = failures_;
 
-    auto undo = [&] {
-        --depth_;
-        if (nested) {
-            exec("ROLLBACK TO nested_work");
-            exec("RELEASE nested_work");
-            // The outer work goes on; a failed statement in here also fails it, through the count.
-        } else if (db_ && !sqlite3_get_autocommit(db_)) {
-            exec("ROLLBACK");
-        }
-    };
-
-    bool keep = false;
-    try {
-        keep = fn();
-    } catch (...) {
-        if (db_) undo();
-        else depth_ = 0;
-        throw;
-    }
-    if (!db_) {  // fn closed the connection; nothing is left to commit
-        depth_ = 0;
-        return false;
-    }
-    if (!keep || failures_ != failuresBefore) {
-        undo();
-        return false;
-    }
+  auto undo = [&] {
     --depth_;
-    if (!exec(nested ? "RELEASE nested_work" : "COMMIT")) {
-        if (!nested && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
-        return false;
+    if (nested) {
+      exec("ROLLBACK TO nested_work");
+      exec("RELEASE nested_work");
+      // The outer work goes on; a failed statement in here also fails it, through the count.
+    } else if (db_ && !sqlite3_get_autocommit(db_)) {
+      exec("ROLLBACK");
     }
-    return true;
+  };
+
+  bool keep = false;
+  try {
+    keep = fn();
+  } catch (...) {
+    if (db_)
+      undo();
+    else
+      depth_ = 0;
+    throw;
+  }
+  if (!db_) {  // fn closed the connection; nothing is left to commit
+    depth_ = 0;
+    return false;
+  }
+  if (!keep || failures_ != failuresBefore) {
+    undo();
+    return false;
+  }
+  --depth_;
+  if (!exec(nested ? "RELEASE nested_work" : "COMMIT")) {
+    if (!nested && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+    return false;
+  }
+  return true;
 }
 
 std::vector<Database::Column> Database::tableColumns(std::string_view table) {
-    std::vector<Column> columns;
-    for (const Row& r : query("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)", {Value(table)})) {
-        columns.push_back({r.asText("name"), r.asText("type"), r.asInt("notnull") != 0, r.asInt("pk") != 0});
-    }
-    return columns;
+  std::vector<Column> columns;
+  for (const Row& r : query("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)", {Value(table)})) {
+    columns.push_back({r.asText("name"), r.asText("type"), r.asInt("notnull") != 0, r.asInt("pk") != 0});
+  }
+  return columns;
 }
 
 std::int64_t Database::changes() const { return db_ ? sqlite3_changes64(db_) : 0; }

@@ -24,8 +24,8 @@ AlertOverlay::~AlertOverlay() {
   }
 }
 
-bool AlertOverlay::showAlert(const std::string& title, const std::string& message, std::vector<std::string> buttons,
-                             AlertCallback callback) {
+bool AlertOverlay::showAlert(const std::string& title, const std::string& message,
+                             std::vector<std::string> buttons, AlertCallback callback) {
   if (group_) return false;
   if (buttons.size() > kMaxButtons) {
     std::fprintf(stderr, "alert: only %zu buttons are shown, %zu given\n", kMaxButtons, buttons.size());
@@ -76,9 +76,7 @@ bool AlertOverlay::showAlert(const std::string& title, const std::string& messag
             engine_.input().setFocus(raw, e.id);
             raw->setFillColor(kButtonDown);
             break;
-          case TouchPhase::Moved:
-            raw->setFillColor(inside ? kButtonDown : kButton);
-            break;
+          case TouchPhase::Moved: raw->setFillColor(inside ? kButtonDown : kButton); break;
           case TouchPhase::Ended:
             engine_.input().setFocus(nullptr, e.id);
             raw->setFillColor(kButton);
@@ -106,8 +104,10 @@ bool AlertOverlay::onKey(const KeyEvent& e) {
   if (e.name == "back") {
     // The release closes it, once its press was seen: the release of the key that opened the
     // alert does not close it again.
-    if (e.phase == KeyPhase::Down) backDown_ = true;
-    else if (backDown_) answerAlert(0);
+    if (e.phase == KeyPhase::Down)
+      backDown_ = true;
+    else if (backDown_)
+      answerAlert(0);
   }
   return true;  // modal: no key reaches the game behind it
 }

@@ -80,14 +80,17 @@ bool LocalGameNetworkBackend::unlock(const std::string& identifier) {
 }
 
 std::optional<double> LocalGameNetworkBackend::submitScore(const std::string& category, double value) {
-  if (offline_ || category.empty() || category.find_first_of("\t\n") != std::string::npos) return std::nullopt;
+  if (offline_ || category.empty() || category.find_first_of("\t\n") != std::string::npos)
+    return std::nullopt;
   auto it = scores_.find(category);
   if (it != scores_.end() && it->second >= value) return it->second;
   const std::optional<double> before = it != scores_.end() ? std::optional<double>(it->second) : std::nullopt;
   scores_[category] = value;
   if (save()) return value;
-  if (before) scores_[category] = *before;
-  else scores_.erase(category);
+  if (before)
+    scores_[category] = *before;
+  else
+    scores_.erase(category);
   return std::nullopt;
 }
 
@@ -150,7 +153,8 @@ void GameNetwork::init(const std::string& provider, GameNetworkListener listener
       std::move(listener));
 }
 
-bool GameNetwork::request(const std::string& command, const GameNetworkRequest& params, GameNetworkListener listener) {
+bool GameNetwork::request(const std::string& command, const GameNetworkRequest& params,
+                          GameNetworkListener listener) {
   if (command == "loadAchievements") {
     log_.push_back(command);
     enqueue(
@@ -193,7 +197,8 @@ bool GameNetwork::request(const std::string& command, const GameNetworkRequest& 
           GameNetworkEvent ev;
           ev.type = "setHighScore";
           ev.category = params.category;
-          const auto best = params.category.empty() ? std::nullopt : backend_->submitScore(params.category, params.value);
+          const auto best =
+              params.category.empty() ? std::nullopt : backend_->submitScore(params.category, params.value);
           ev.hasData = best.has_value();
           ev.value = best.value_or(0);
           if (!ev.hasData) ev.errorMessage = "the score could not be sent";
@@ -265,13 +270,16 @@ bool GameNetwork::show(const std::string& view) {
   auto began = std::make_shared<bool>(false);
   cover->onTouch = [this, began](TouchEvent& e) {
     // Closed by a touch that began on the view, at its release.
-    if (e.phase == TouchPhase::Began) *began = true;
-    else if (e.phase == TouchPhase::Ended && *began) closeView();
+    if (e.phase == TouchPhase::Began)
+      *began = true;
+    else if (e.phase == TouchPhase::Ended && *began)
+      closeView();
     return true;
   };
   double y = overlaykit::addLines(*view_, {title}, cw / 2.0, 40, 22, kLight) + 16;
   for (const auto& l : lines)
-    y = overlaykit::addLines(*view_, overlaykit::wrapText(l, overlaykit::kFont, 15, cw - 40.0), cw / 2.0, y, 15, kLight);
+    y = overlaykit::addLines(*view_, overlaykit::wrapText(l, overlaykit::kFont, 15, cw - 40.0), cw / 2.0, y,
+                             15, kLight);
   overlaykit::addLines(*view_, {"Touch to close"}, cw / 2.0, ch - 44.0, 13, kDim);
   // Under the banner and under an open alert: an alert stays on top of everything.
   engine_.overlay().insertAt(0, view_);

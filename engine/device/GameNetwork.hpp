@@ -123,7 +123,8 @@ class GameNetwork {
 
   // "loadAchievements", "unlockAchievement", "setHighScore". False for an unknown command
   // (nothing is queued then).
-  bool request(const std::string& command, const GameNetworkRequest& params, GameNetworkListener listener = {});
+  bool request(const std::string& command, const GameNetworkRequest& params,
+               GameNetworkListener listener = {});
   bool request(const std::string& command, GameNetworkListener listener) {
     return request(command, GameNetworkRequest{}, std::move(listener));
   }
@@ -141,7 +142,8 @@ class GameNetwork {
   bool isBannerShown() const { return banner_ != nullptr; }
   const std::string& bannerText() const { return bannerText_; }
 
-  // Every request, as "command" or "command identifier" / "command category value", for the console and tests.
+  // Every request, as "command" or "command identifier" / "command category value", for the console and
+  // tests.
   const std::vector<std::string>& requestLog() const { return log_; }
   size_t pendingReplies() const { return queue_.size(); }
   GameNetworkBackend& backend() { return *backend_; }

@@ -5,10 +5,13 @@
 namespace engine::overlaykit {
 
 namespace {
-double measure(const std::string& s, const std::string& font, double size) { return Text(s, font, size).width(); }
+double measure(const std::string& s, const std::string& font, double size) {
+  return Text(s, font, size).width();
+}
 }  // namespace
 
-std::vector<std::string> wrapText(const std::string& text, const std::string& font, double size, double maxWidth) {
+std::vector<std::string> wrapText(const std::string& text, const std::string& font, double size,
+                                  double maxWidth) {
   std::vector<std::string> lines;
   std::istringstream paragraphs(text);
   std::string para;
@@ -38,7 +41,8 @@ std::shared_ptr<Rect> addScreenCover(Group& parent, Color fill, int contentW, in
   return r;
 }
 
-double addLines(Group& parent, const std::vector<std::string>& lines, double x, double top, double size, Color color) {
+double addLines(Group& parent, const std::vector<std::string>& lines, double x, double top, double size,
+                Color color) {
   const double lh = lineHeight(size);
   double y = top;
   for (const auto& l : lines) {

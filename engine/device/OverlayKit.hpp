@@ -16,13 +16,15 @@ inline constexpr const char* kFont = "Helvetica";
 
 // Breaks text into lines no wider than maxWidth at spaces; "\n" always breaks. A word wider
 // than the line gets a line of its own.
-std::vector<std::string> wrapText(const std::string& text, const std::string& font, double size, double maxWidth);
+std::vector<std::string> wrapText(const std::string& text, const std::string& font, double size,
+                                  double maxWidth);
 
 // A rectangle over the whole screen (letterbox included) that claims every touch.
 std::shared_ptr<Rect> addScreenCover(Group& parent, Color fill, int contentW, int contentH);
 
 // Lines of text centred on x, the first line's top at `top`. Returns the bottom of the last line.
-double addLines(Group& parent, const std::vector<std::string>& lines, double x, double top, double size, Color color);
+double addLines(Group& parent, const std::vector<std::string>& lines, double x, double top, double size,
+                Color color);
 
 inline double lineHeight(double size) { return size * 1.25; }
 

@@ -13,7 +13,9 @@ namespace engine {
 // constructors of display objects.
 class Display {
  public:
-  Display(int contentW, int contentH) : contentW_(contentW), contentH_(contentH) { setWindowSize(contentW, contentH); }
+  Display(int contentW, int contentH) : contentW_(contentW), contentH_(contentH) {
+    setWindowSize(contentW, contentH);
+  }
 
   // Screen size in pixels: recomputes the letterbox.
   void setWindowSize(int pxW, int pxH);
@@ -36,7 +38,10 @@ class Display {
   Affine contentToScreen() const { return Affine::translate(offX_, offY_) * Affine::scale(scale_, scale_); }
 
   // Images are looked up under the resources folder.
-  void setResourcesDir(std::string dir) { resources_ = std::move(dir); fileCache_.clear(); }
+  void setResourcesDir(std::string dir) {
+    resources_ = std::move(dir);
+    fileCache_.clear();
+  }
   const std::string& resourcesDir() const { return resources_; }
   // The file an image name draws: on screens of at least twice the content resolution the
   // "_2x" file, else the "@2x" file, when one exists; otherwise the file itself.
@@ -50,9 +55,10 @@ class Display {
   std::shared_ptr<Image> newImage(Group* parent, const std::string& name, double w, double h);
   // A rectangle given by its left, top, width and height; its x, y is its centre.
   std::shared_ptr<Rect> newRect(Group* parent, double left, double top, double w, double h);
-  std::shared_ptr<Rect> newRoundedRect(Group* parent, double left, double top, double w, double h, double radius);
-  std::shared_ptr<Text> newText(Group* parent, const std::string& text, double x, double y, const std::string& font,
-                                double size);
+  std::shared_ptr<Rect> newRoundedRect(Group* parent, double left, double top, double w, double h,
+                                       double radius);
+  std::shared_ptr<Text> newText(Group* parent, const std::string& text, double x, double y,
+                                const std::string& font, double size);
   // Puts an object made elsewhere (a sprite, an emitter) into a parent the same way.
   void adopt(Group* parent, const DisplayPtr& obj);
 

@@ -14,15 +14,42 @@ std::atomic<int64_t> g_live{0};
 // Anchor fractions of each reference point.
 void anchorOf(RefPoint p, double& ax, double& ay) {
   switch (p) {
-    case RefPoint::Center: ax = 0.5; ay = 0.5; break;
-    case RefPoint::TopLeft: ax = 0; ay = 0; break;
-    case RefPoint::TopCenter: ax = 0.5; ay = 0; break;
-    case RefPoint::TopRight: ax = 1; ay = 0; break;
-    case RefPoint::CenterLeft: ax = 0; ay = 0.5; break;
-    case RefPoint::CenterRight: ax = 1; ay = 0.5; break;
-    case RefPoint::BottomLeft: ax = 0; ay = 1; break;
-    case RefPoint::BottomCenter: ax = 0.5; ay = 1; break;
-    case RefPoint::BottomRight: ax = 1; ay = 1; break;
+    case RefPoint::Center:
+      ax = 0.5;
+      ay = 0.5;
+      break;
+    case RefPoint::TopLeft:
+      ax = 0;
+      ay = 0;
+      break;
+    case RefPoint::TopCenter:
+      ax = 0.5;
+      ay = 0;
+      break;
+    case RefPoint::TopRight:
+      ax = 1;
+      ay = 0;
+      break;
+    case RefPoint::CenterLeft:
+      ax = 0;
+      ay = 0.5;
+      break;
+    case RefPoint::CenterRight:
+      ax = 1;
+      ay = 0.5;
+      break;
+    case RefPoint::BottomLeft:
+      ax = 0;
+      ay = 1;
+      break;
+    case RefPoint::BottomCenter:
+      ax = 0.5;
+      ay = 1;
+      break;
+    case RefPoint::BottomRight:
+      ax = 1;
+      ay = 1;
+      break;
   }
 }
 }  // namespace
@@ -126,12 +153,8 @@ Affine DisplayObject::contentTransform() const {
   return m;
 }
 
-Point DisplayObject::parentToContent(Point p) const {
-  return parent_ ? parent_->localToContent(p) : p;
-}
-Point DisplayObject::contentToParent(Point p) const {
-  return parent_ ? parent_->contentToLocal(p) : p;
-}
+Point DisplayObject::parentToContent(Point p) const { return parent_ ? parent_->localToContent(p) : p; }
+Point DisplayObject::contentToParent(Point p) const { return parent_ ? parent_->contentToLocal(p) : p; }
 
 Bounds DisplayObject::localBounds() const {
   const double w = width(), h = height();
@@ -197,7 +220,8 @@ void Group::insertAt(size_t index, DisplayPtr child) {
 }
 
 void Group::remove(DisplayObject* child) {
-  auto it = std::find_if(children_.begin(), children_.end(), [&](const DisplayPtr& p) { return p.get() == child; });
+  auto it =
+      std::find_if(children_.begin(), children_.end(), [&](const DisplayPtr& p) { return p.get() == child; });
   if (it == children_.end()) return;
   (*it)->parent_ = nullptr;
   children_.erase(it);
@@ -220,8 +244,8 @@ Bounds Group::localBounds() const {
   for (const auto& c : children_) {
     const Bounds cb = c->localBounds();
     const Affine m = c->localTransform();
-    const Point pts[4] = {m.apply({cb.xMin, cb.yMin}), m.apply({cb.xMax, cb.yMin}), m.apply({cb.xMax, cb.yMax}),
-                          m.apply({cb.xMin, cb.yMax})};
+    const Point pts[4] = {m.apply({cb.xMin, cb.yMin}), m.apply({cb.xMax, cb.yMin}),
+                          m.apply({cb.xMax, cb.yMax}), m.apply({cb.xMin, cb.yMax})};
     for (const auto& p : pts) {
       if (!any) {
         r = {p.x, p.y, p.x, p.y};
@@ -246,7 +270,8 @@ void Group::draw(Renderer& r, const Affine& world, double alpha) const {
     for (size_t i = children_.size(); i-- > 1;) {
       const DisplayObject& c = *children_[i];
       if (c.isGroup() || !c.isVisible() || c.alpha() < 1) continue;
-      if (c.width_ * std::abs(c.xScale_) * stretch < sw || c.height_ * std::abs(c.yScale_) * stretch < sh) continue;
+      if (c.width_ * std::abs(c.xScale_) * stretch < sw || c.height_ * std::abs(c.yScale_) * stretch < sh)
+        continue;
       if (c.hidesScreen(r, world * c.localTransform())) {
         first = i;
         break;

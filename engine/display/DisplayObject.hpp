@@ -13,7 +13,17 @@ class Group;
 class Renderer;
 
 // Where an object's x, y sits on its own rectangle.
-enum class RefPoint { Center, TopLeft, TopCenter, TopRight, CenterLeft, CenterRight, BottomLeft, BottomCenter, BottomRight };
+enum class RefPoint {
+  Center,
+  TopLeft,
+  TopCenter,
+  TopRight,
+  CenterLeft,
+  CenterRight,
+  BottomLeft,
+  BottomCenter,
+  BottomRight
+};
 
 // A physics body (or anything else) that follows a display object. The object tells it when
 // the game writes its position or rotation, and when it is removed.
@@ -48,7 +58,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   void setXScale(double s) { xScale_ = s; }
   void setYScale(double s) { yScale_ = s; }
   void setScale(double s) { xScale_ = yScale_ = s; }
-  void setScale(double sx, double sy) { xScale_ = sx; yScale_ = sy; }
+  void setScale(double sx, double sy) {
+    xScale_ = sx;
+    yScale_ = sy;
+  }
 
   double alpha() const { return alpha_; }
   void setAlpha(double a);
@@ -58,11 +71,17 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // The object's own, unscaled size.
   virtual double width() const { return width_; }
   virtual double height() const { return height_; }
-  virtual void setSize(double w, double h) { width_ = w; height_ = h; }
+  virtual void setSize(double w, double h) {
+    width_ = w;
+    height_ = h;
+  }
 
   // Reference point: keeps x, y and moves the object around it.
   void setReferencePoint(RefPoint p);
-  void setAnchor(double ax, double ay) { anchorX_ = ax; anchorY_ = ay; }
+  void setAnchor(double ax, double ay) {
+    anchorX_ = ax;
+    anchorY_ = ay;
+  }
   double anchorX() const { return anchorX_; }
   double anchorY() const { return anchorY_; }
 
@@ -112,7 +131,11 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   void setPhysics(std::unique_ptr<PhysicsBinding> b) { physics_ = std::move(b); }
   std::unique_ptr<PhysicsBinding> takePhysics() { return std::move(physics_); }
   // Sets position and rotation from a body without telling the body back.
-  void syncFromBody(double x, double y, double rotation) { x_ = x; y_ = y; rotation_ = rotation; }
+  void syncFromBody(double x, double y, double rotation) {
+    x_ = x;
+    y_ = y;
+    rotation_ = rotation;
+  }
 
   // Number of live display objects (for tests of leaks).
   static int64_t liveCount();

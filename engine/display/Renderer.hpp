@@ -26,9 +26,9 @@ using TexturePtr = std::shared_ptr<Texture>;
 enum class BlendMode { Normal, Additive };
 
 struct Vertex {
-  float x = 0, y = 0;   // screen pixels
+  float x = 0, y = 0;  // screen pixels
   float r = 1, g = 1, b = 1, a = 1;
-  float u = 0, v = 0;   // texture coordinates 0..1
+  float u = 0, v = 0;  // texture coordinates 0..1
 };
 
 // What display objects draw through. The SDL renderer implements it; tests may record.
@@ -40,11 +40,12 @@ class Renderer {
   // A text rendered at a pixel size; null when the font is missing.
   virtual TexturePtr textTexture(const std::string& font, double pixelSize, const std::string& text) = 0;
   // Triangles (indices in threes); tex may be null for plain colour.
-  virtual void drawTriangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni, BlendMode mode) = 0;
+  virtual void drawTriangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni,
+                             BlendMode mode) = 0;
   // A textured or plain quad with corners in order top-left, top-right, bottom-right,
   // bottom-left; the source rectangle is in texture fractions.
   virtual void drawQuad(Texture* tex, const Point corners[4], const Color& tint, double alpha, double u0 = 0,
-                double v0 = 0, double u1 = 1, double v1 = 1, BlendMode mode = BlendMode::Normal);
+                        double v0 = 0, double u1 = 1, double v1 = 1, BlendMode mode = BlendMode::Normal);
   // A vertical two-colour gradient over a quad (corners as for drawQuad).
   virtual void drawGradient(const Point corners[4], const Color& top, const Color& bottom, double alpha);
   // Screen size in pixels, for culling.

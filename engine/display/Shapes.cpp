@@ -66,7 +66,8 @@ void Rect::draw(Renderer& r, const Affine& world, double alpha) const {
       auto push = [&](double x, double y) {
         const Point p = world.apply({x, y});
         const Color col = colorAt(y);
-        v.push_back({float(p.x), float(p.y), float(col.r), float(col.g), float(col.b), float(col.a * alpha), 0, 0});
+        v.push_back(
+            {float(p.x), float(p.y), float(col.r), float(col.g), float(col.b), float(col.a * alpha), 0, 0});
       };
       push((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
       const double cx[4] = {b.xMax - rad, b.xMax - rad, b.xMin + rad, b.xMin + rad};

@@ -30,13 +30,23 @@ class Image : public DisplayObject {
 class Rect : public DisplayObject {
  public:
   Rect(double w, double h) { setSize(w, h); }
-  void setFillColor(Color c) { fill_ = c; gradient_ = false; }
+  void setFillColor(Color c) {
+    fill_ = c;
+    gradient_ = false;
+  }
   // A vertical gradient from `top` to `bottom`.
-  void setGradient(Color top, Color bottom) { fill_ = top; bottom_ = bottom; gradient_ = true; }
+  void setGradient(Color top, Color bottom) {
+    fill_ = top;
+    bottom_ = bottom;
+    gradient_ = true;
+  }
   Color fillColor() const { return fill_; }
   void setCornerRadius(double r) { radius_ = r; }
   double cornerRadius() const { return radius_; }
-  void setStroke(double width, Color c) { strokeWidth_ = width; stroke_ = c; }
+  void setStroke(double width, Color c) {
+    strokeWidth_ = width;
+    stroke_ = c;
+  }
   void draw(Renderer& r, const Affine& world, double alpha) const override;
   bool hidesScreen(Renderer& r, const Affine& world) const override;
 
@@ -47,8 +57,8 @@ class Rect : public DisplayObject {
 };
 
 // Measures text in content units; set by the platform (an estimate is used without one).
-using TextMeasurer = std::function<bool(const std::string& font, double size, const std::string& text, double& w,
-                                        double& h)>;
+using TextMeasurer =
+    std::function<bool(const std::string& font, double size, const std::string& text, double& w, double& h)>;
 void setTextMeasurer(TextMeasurer m);
 
 class Text : public DisplayObject {

@@ -2,14 +2,18 @@
 
 namespace engine {
 
-void Input::queueTouch(TouchPhase phase, int id, double x, double y) { queue_.push_back(TouchIn{phase, id, x, y}); }
+void Input::queueTouch(TouchPhase phase, int id, double x, double y) {
+  queue_.push_back(TouchIn{phase, id, x, y});
+}
 void Input::queueKey(const std::string& name, KeyPhase phase) { queue_.push_back(KeyIn{name, phase}); }
 void Input::queueSystem(SystemEventType type) { queue_.push_back(SysIn{type}); }
 void Input::queueMemoryWarning() { queue_.push_back(MemIn{}); }
 
 void Input::setFocus(DisplayObject* obj, int id) {
-  if (obj) focus_[id] = obj->weak_from_this();
-  else focus_.erase(id);
+  if (obj)
+    focus_[id] = obj->weak_from_this();
+  else
+    focus_.erase(id);
 }
 
 DisplayObject* Input::focus(int id) const {
@@ -102,7 +106,8 @@ void Input::process(const std::vector<Group*>& layers, double nowMs) {
         auto m = modalKey_;
         if (m(ev)) continue;
       }
-      keys_.dispatchOrdered(true, [](bool claimed) { return claimed; }, ev);
+      keys_.dispatchOrdered(
+          true, [](bool claimed) { return claimed; }, ev);
     } else if (auto* s = std::get_if<SysIn>(&item)) {
       SystemEvent ev{s->type};
       system_.dispatch(ev);

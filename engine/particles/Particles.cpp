@@ -92,7 +92,8 @@ const ParticleTypeDef* Particles::typeDef(const std::string& name) const {
   return it == types_.end() ? nullptr : &it->second->def;
 }
 
-EmitterPtr Particles::createEmitter(const std::string& name, double x, double y, double direction, bool, bool) {
+EmitterPtr Particles::createEmitter(const std::string& name, double x, double y, double direction, bool,
+                                    bool) {
   deleteEmitter(name);
   auto e = std::make_shared<Emitter>(name);
   e->setPosition(x, y);
@@ -242,7 +243,8 @@ void Particles::step(Emitter& e, double dtMs) {
     // Opacity: fading in until the fade-out begins, then the fade-out's rate.
     double before, after;
     splitAt(p.ageMs, dtMs, d.fadeOutAfterMs, before, after);
-    if (before > 0 && d.fadeInRate != 0 && p.opacity < 1) p.opacity = std::min(1.0, p.opacity + d.fadeInRate * before / 1000);
+    if (before > 0 && d.fadeInRate != 0 && p.opacity < 1)
+      p.opacity = std::min(1.0, p.opacity + d.fadeInRate * before / 1000);
     if (after > 0) p.opacity += d.fadeOutRate * after / 1000;
     p.opacity = std::clamp(p.opacity, 0.0, 1.0);
     // Faded out for good: nothing can bring it back.
@@ -404,12 +406,13 @@ void Emitter::draw(Renderer& r, const Affine& world, double alpha) const {
                   ca = float(p.opacity * alpha);
       const int base = static_cast<int>(verts_.size());
       static const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
-      for (int k = 0; k < 4; ++k) verts_.push_back({float(c[k].x), float(c[k].y), cr, cg, cb, ca, us[k], vs[k]});
+      for (int k = 0; k < 4; ++k)
+        verts_.push_back({float(c[k].x), float(c[k].y), cr, cg, cb, ca, us[k], vs[k]});
       for (int k : {0, 1, 2, 0, 2, 3}) idx_.push_back(base + k);
     }
     if (!verts_.empty())
-      r.drawTriangles(tex, verts_.data(), static_cast<int>(verts_.size()), idx_.data(), static_cast<int>(idx_.size()),
-                      d.additive ? BlendMode::Additive : BlendMode::Normal);
+      r.drawTriangles(tex, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
+                      static_cast<int>(idx_.size()), d.additive ? BlendMode::Additive : BlendMode::Normal);
   }
 }
 

@@ -16,34 +16,34 @@ namespace engine {
 // which applies once per tick. A setting left alone has no effect: 0, off, born at a point,
 // pivot at the image's centre.
 struct ParticleTypeDef {
-  std::string image;          // file under the resources folder
+  std::string image;             // file under the resources folder
   double width = 0, height = 0;  // content units at size factor 1
   double lifeMs = 0;
 
-  double gravityFactor = 0;   // share of the facility's downward pull; negative rises
-  double startSpeed = 0;      // content units per second along the particle's direction
-  double speedSpread = 0;     // a random share of this is added to the start speed
-  double speedDrift = 0;      // added to the speed every tick; the speed never crosses 0 by it
-  double directionSpread = 0; // the direction turns by up to half this either way (360: any)
+  double gravityFactor = 0;       // share of the facility's downward pull; negative rises
+  double startSpeed = 0;          // content units per second along the particle's direction
+  double speedSpread = 0;         // a random share of this is added to the start speed
+  double speedDrift = 0;          // added to the speed every tick; the speed never crosses 0 by it
+  double directionSpread = 0;     // the direction turns by up to half this either way (360: any)
   bool usesEmitterAngle = false;  // the emitter's rotation turns the base direction (else up)
-  bool aimAtCentre = false;   // travels from the birth point straight to the emitter's position
-  bool alignToPath = false;   // the image turns with the direction of motion
+  bool aimAtCentre = false;       // travels from the birth point straight to the emitter's position
+  bool alignToPath = false;       // the image turns with the direction of motion
 
   double startAngle = 0, angleSpread = 0;  // image rotation at birth, plus up to angleSpread
   double spin = 0;                         // degrees per second
 
   double startOpacity = 0, opacitySpread = 0;
-  double fadeInRate = 0;                   // per second from birth, up to 1, until fading out
+  double fadeInRate = 0;                       // per second from birth, up to 1, until fading out
   double fadeOutAfterMs = 0, fadeOutRate = 0;  // from that age on, opacity changes by the rate
 
   double startScale = 0, scaleSpread = 0;
-  double growRate = 0;                     // per second until shrinkAfterMs (or all life long)
+  double growRate = 0;  // per second until shrinkAfterMs (or all life long)
   std::optional<double> shrinkAfterMs;
-  double shrinkRate = 0;                   // per second from shrinkAfterMs on, instead of growRate
-  double scaleDrift = 0;                   // per second, all life long
+  double shrinkRate = 0;  // per second from shrinkAfterMs on, instead of growRate
+  double scaleDrift = 0;  // per second, all life long
 
-  int birthShape = 0;         // 0 point, 1 line across the emitter, 2 ring, 3 disc
-  double birthRadius = 0;     // half the line's length, or the ring's or disc's radius
+  int birthShape = 0;      // 0 point, 1 line across the emitter, 2 ring, 3 disc
+  double birthRadius = 0;  // half the line's length, or the ring's or disc's radius
 
   bool diesOffscreen = false;
   bool additive = false;
@@ -80,9 +80,9 @@ struct ParticleType {
 struct Particle {
   const ParticleType* type = nullptr;
   double x = 0, y = 0;
-  double dirX = 0, dirY = -1;   // unit direction of its own motion
+  double dirX = 0, dirY = -1;  // unit direction of its own motion
   double speed = 0;
-  double fallSpeed = 0;         // from gravity, downwards
+  double fallSpeed = 0;  // from gravity, downwards
   double wanderX = 0, wanderY = 0, wanderClock = 0;
   double angle = 0, spin = 0;
   double opacity = 0, scale = 0;
@@ -140,13 +140,14 @@ class Particles {
   // Makes an emitter at (x, y) turned by `direction`, where objects without a parent go (the
   // caller then inserts it into its group). A name in use replaces the old emitter, which is
   // removed with its particles. The two flags are accepted and have no effect.
-  EmitterPtr createEmitter(const std::string& name, double x, double y, double direction = 0, bool flagA = false,
-                           bool flagB = false);
+  EmitterPtr createEmitter(const std::string& name, double x, double y, double direction = 0,
+                           bool flagA = false, bool flagB = false);
   Emitter* emitter(const std::string& name) const;
 
   // Emits `rate` particles of a type per second for `durationMs` (0: for as long as the
   // emitter runs), beginning `delayMs` after the emitter's start.
-  void attach(const std::string& emitter, const std::string& type, double rate, double durationMs, double delayMs);
+  void attach(const std::string& emitter, const std::string& type, double rate, double durationMs,
+              double delayMs);
   void detachAll(const std::string& emitter);
 
   // A normal start runs each attached type after its delay for its duration; a burst makes, at

@@ -13,7 +13,9 @@ namespace {
 
 Body* bodyData(b2Body* b) { return reinterpret_cast<Body*>(b->GetUserData().pointer); }
 Body* bodyData(b2Fixture* f) { return bodyData(f->GetBody()); }
-int fixtureIndex(const b2Fixture* f) { return static_cast<int>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
+int fixtureIndex(const b2Fixture* f) {
+  return static_cast<int>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
 
 b2BodyType toB2(BodyType t) {
   switch (t) {
@@ -107,8 +109,10 @@ void Body::transformWritten(DisplayObject& obj) {
     body_->SetTransform(pos, angle);
     noteTransform();
   };
-  if (physics_->locked_ || !body_ || queued_ > 0) physics_->defer(this, apply);
-  else apply();
+  if (physics_->locked_ || !body_ || queued_ > 0)
+    physics_->defer(this, apply);
+  else
+    apply();
 }
 
 void Body::noteTransform() {
@@ -139,20 +143,26 @@ void Body::setType(BodyType t) {
   auto apply = [this, t] {
     if (body_) body_->SetType(toB2(t));
   };
-  if (physics_->locked_ || !body_ || queued_ > 0) physics_->defer(this, apply);
-  else apply();
+  if (physics_->locked_ || !body_ || queued_ > 0)
+    physics_->defer(this, apply);
+  else
+    apply();
 }
 
 // The operations Box2D allows while locked run at once, unless the body still has queued
 // changes (its creation, a type change): then they wait behind those, in order.
-#define TUMBIX_BODY_OP(...)                          \
-  do {                                               \
-    if (!physics_) return;                           \
-    auto op = [=, this] {                            \
-      if (body_) { __VA_ARGS__; }                    \
-    };                                               \
-    if (body_ && queued_ == 0) op();                 \
-    else physics_->defer(this, op);                  \
+#define TUMBIX_BODY_OP(...)      \
+  do {                           \
+    if (!physics_) return;       \
+    auto op = [=, this] {        \
+      if (body_) {               \
+        __VA_ARGS__;             \
+      }                          \
+    };                           \
+    if (body_ && queued_ == 0)   \
+      op();                      \
+    else                         \
+      physics_->defer(this, op); \
   } while (0)
 
 Point Body::getLinearVelocity() const {
@@ -216,8 +226,10 @@ void Body::setSensor(bool sensor, int fixture) {
     }
   };
   // A sensor flag does not depend on the body's type or place: it switches at once.
-  if (body_) op();
-  else p->defer(this, op);
+  if (body_)
+    op();
+  else
+    p->defer(this, op);
 }
 
 bool Body::isAwake() const { return body_ && body_->IsAwake(); }
@@ -402,8 +414,9 @@ void Physics::createBody(Body& b, const std::vector<FixtureDef>& fixtures, const
       shape = &circle;
     }
     if (asRect) {
-      const Bounds lb = obj.isGroup() ? obj.localBounds() : Bounds{-obj.width() / 2, -obj.height() / 2,
-                                                                     obj.width() / 2, obj.height() / 2};
+      const Bounds lb = obj.isGroup()
+                            ? obj.localBounds()
+                            : Bounds{-obj.width() / 2, -obj.height() / 2, obj.width() / 2, obj.height() / 2};
       const float hw = std::max(minHalf, static_cast<float>(lb.width() / 2 / scale_));
       const float hh = std::max(minHalf, static_cast<float>(lb.height() / 2 / scale_));
       poly.SetAsBox(hw, hh, toBody((lb.xMin + lb.xMax) / 2, (lb.yMin + lb.yMax) / 2), 0);
@@ -541,14 +554,16 @@ void Physics::beginContact(b2Contact* c) {
   Body* a = bodyData(c->GetFixtureA());
   Body* b = bodyData(c->GetFixtureB());
   if (!a || !b) return;
-  events_.push_back({CollisionPhase::Began, a, b, fixtureIndex(c->GetFixtureA()), fixtureIndex(c->GetFixtureB())});
+  events_.push_back(
+      {CollisionPhase::Began, a, b, fixtureIndex(c->GetFixtureA()), fixtureIndex(c->GetFixtureB())});
 }
 
 void Physics::endContact(b2Contact* c) {
   Body* a = bodyData(c->GetFixtureA());
   Body* b = bodyData(c->GetFixtureB());
   if (!a || !b) return;
-  events_.push_back({CollisionPhase::Ended, a, b, fixtureIndex(c->GetFixtureA()), fixtureIndex(c->GetFixtureB())});
+  events_.push_back(
+      {CollisionPhase::Ended, a, b, fixtureIndex(c->GetFixtureA()), fixtureIndex(c->GetFixtureB())});
 }
 
 void Physics::preSolve(b2Contact* c) {

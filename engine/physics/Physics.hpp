@@ -49,10 +49,22 @@ struct FixtureDef {
     f.radius = r;
     return f;
   }
-  FixtureDef& withDensity(double v) { density = v; return *this; }
-  FixtureDef& withFriction(double v) { friction = v; return *this; }
-  FixtureDef& withBounce(double v) { bounce = v; return *this; }
-  FixtureDef& sensor(bool v = true) { isSensor = v; return *this; }
+  FixtureDef& withDensity(double v) {
+    density = v;
+    return *this;
+  }
+  FixtureDef& withFriction(double v) {
+    friction = v;
+    return *this;
+  }
+  FixtureDef& withBounce(double v) {
+    bounce = v;
+    return *this;
+  }
+  FixtureDef& sensor(bool v = true) {
+    isSensor = v;
+    return *this;
+  }
 };
 
 struct BodyOptions {

@@ -27,7 +27,8 @@ const char* launchOptionsHelp() {
          "  --headless           no window: draw offscreen, run as fast as possible\n"
          "  --frames N           run N ticks, then exit\n"
          "  --screenshot FILE    write the last frame as PNG\n"
-         "  --script FILE        timed input, one event a line: 'TICK touch PHASE ID X Y' or 'TICK key NAME PHASE'\n"
+         "  --script FILE        timed input, one event a line: 'TICK touch PHASE ID X Y' or 'TICK key NAME "
+         "PHASE'\n"
          "  --documents DIR      where progress is kept\n"
          "  --resources DIR      where the game's files are\n"
          "  --platform ios|android\n"
@@ -50,15 +51,18 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
     };
     std::string v;
     long long n = 0;
-    if (a == "--headless") o.headless = true;
-    else if (a == "--simulator") o.simulator = true;
-    else if (a == "--offline") o.offline = true;
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--simulator")
+      o.simulator = true;
+    else if (a == "--offline")
+      o.offline = true;
     else if (a == "--window") {
       if (!value(v)) return std::nullopt;
       const auto x = v.find('x');
       long long w = 0, h = 0;
-      if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 1 || h < 1 ||
-          w > 16384 || h > 16384) {
+      if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 1 ||
+          h < 1 || w > 16384 || h > 16384) {
         error = "--window wants WIDTHxHEIGHT, e.g. 640x960";
         return std::nullopt;
       }

@@ -10,14 +10,14 @@ namespace engine {
 struct LaunchOptions {
   int windowWidth = 480, windowHeight = 720;
   bool headless = false;
-  int frames = -1;             // run this many ticks, then exit (-1: until closed)
-  std::string screenshot;      // write the last frame as PNG
-  std::string script;          // timed input events
-  std::string documents;       // documents folder (default: the user's data folder)
-  std::string resources;       // resources folder (default: assets/ next to the binary)
+  int frames = -1;               // run this many ticks, then exit (-1: until closed)
+  std::string screenshot;        // write the last frame as PNG
+  std::string script;            // timed input events
+  std::string documents;         // documents folder (default: the user's data folder)
+  std::string resources;         // resources folder (default: assets/ next to the binary)
   std::string platform = "ios";  // ios | android
   bool simulator = false;
-  bool offline = false;        // the game network refuses the login
+  bool offline = false;  // the game network refuses the login
   std::optional<uint32_t> seed;
 };
 

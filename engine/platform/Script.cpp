@@ -30,11 +30,16 @@ bool InputScript::parse(const std::string& text, std::string& error) {
       std::string phase;
       if (ls >> phase >> e.id >> e.x >> e.y) {
         ok = true;
-        if (phase == "began") e.phase = TouchPhase::Began;
-        else if (phase == "moved") e.phase = TouchPhase::Moved;
-        else if (phase == "ended") e.phase = TouchPhase::Ended;
-        else if (phase == "cancelled") e.phase = TouchPhase::Cancelled;
-        else ok = false;
+        if (phase == "began")
+          e.phase = TouchPhase::Began;
+        else if (phase == "moved")
+          e.phase = TouchPhase::Moved;
+        else if (phase == "ended")
+          e.phase = TouchPhase::Ended;
+        else if (phase == "cancelled")
+          e.phase = TouchPhase::Cancelled;
+        else
+          ok = false;
       }
     } else if (kind == "key") {
       std::string phase;
@@ -45,7 +50,8 @@ bool InputScript::parse(const std::string& text, std::string& error) {
       }
     }
     if (!ok || e.tick < 1) {
-      error = "line " + std::to_string(lineNo) + ": expected 'TICK touch PHASE ID X Y' or 'TICK key NAME down|up'";
+      error = "line " + std::to_string(lineNo) +
+              ": expected 'TICK touch PHASE ID X Y' or 'TICK key NAME down|up'";
       return false;
     }
     out.push_back(e);
@@ -70,8 +76,10 @@ bool InputScript::load(const std::string& path, std::string& error) {
 void InputScript::feed(int64_t tick, Input& input) {
   while (next_ < events_.size() && events_[next_].tick <= tick) {
     const Event& e = events_[next_++];
-    if (e.isKey) input.queueKey(e.key, e.keyPhase);
-    else input.queueTouch(e.phase, e.id, e.x, e.y);
+    if (e.isKey)
+      input.queueKey(e.key, e.keyPhase);
+    else
+      input.queueTouch(e.phase, e.id, e.x, e.y);
   }
 }
 

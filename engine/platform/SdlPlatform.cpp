@@ -35,7 +35,8 @@ SdlPlatform::SdlPlatform(Engine& engine, const LaunchOptions& opts) : engine_(en
   IMG_Init(IMG_INIT_PNG);
   if (opts_.headless) {
     // Offscreen: a software renderer drawing into a surface of the window's size.
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, opts_.windowWidth, opts_.windowHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, opts_.windowWidth, opts_.windowHeight, 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
     if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
   } else {
     window_ = SDL_CreateWindow("Tumbix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.windowWidth,
@@ -113,19 +114,16 @@ void SdlPlatform::handle(const SDL_Event& e) {
       closing_ = true;
       in.queueSystem(SystemEventType::ApplicationExit);
       break;
-    case SDL_APP_LOWMEMORY:
-      in.queueMemoryWarning();
-      break;
-    case SDL_APP_WILLENTERBACKGROUND:
-      in.queueSystem(SystemEventType::ApplicationSuspend);
-      break;
-    case SDL_APP_DIDENTERFOREGROUND:
-      in.queueSystem(SystemEventType::ApplicationResume);
-      break;
+    case SDL_APP_LOWMEMORY: in.queueMemoryWarning(); break;
+    case SDL_APP_WILLENTERBACKGROUND: in.queueSystem(SystemEventType::ApplicationSuspend); break;
+    case SDL_APP_DIDENTERFOREGROUND: in.queueSystem(SystemEventType::ApplicationResume); break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSize();
-      else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) in.queueSystem(SystemEventType::ApplicationSuspend);
-      else if (e.window.event == SDL_WINDOWEVENT_RESTORED) in.queueSystem(SystemEventType::ApplicationResume);
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        updateSize();
+      else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        in.queueSystem(SystemEventType::ApplicationSuspend);
+      else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+        in.queueSystem(SystemEventType::ApplicationResume);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
@@ -177,8 +175,10 @@ void SdlPlatform::handle(const SDL_Event& e) {
       if (e.key.repeat) break;
       const SDL_Scancode sc = e.key.keysym.scancode;
       std::string name;
-      if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK) name = "back";
-      else if (sc == SDL_SCANCODE_F1 || sc == SDL_SCANCODE_MENU || sc == SDL_SCANCODE_APPLICATION) name = "menu";
+      if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK)
+        name = "back";
+      else if (sc == SDL_SCANCODE_F1 || sc == SDL_SCANCODE_MENU || sc == SDL_SCANCODE_APPLICATION)
+        name = "menu";
       else {
         name = SDL_GetKeyName(e.key.keysym.sym);
         for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -186,8 +186,7 @@ void SdlPlatform::handle(const SDL_Event& e) {
       in.queueKey(name, e.type == SDL_KEYDOWN ? KeyPhase::Down : KeyPhase::Up);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -205,7 +204,8 @@ void SdlPlatform::renderFrame() {
 
 bool SdlPlatform::screenshot(const std::string& path) {
   const Display& d = engine_.display();
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, d.windowWidth(), d.windowHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, d.windowWidth(), d.windowHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
   bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
             IMG_SavePNG(s, path.c_str()) == 0;

@@ -29,7 +29,8 @@ class AlphaMap {
     const Uint32 amask = s->format->Amask;
     const bool locked = SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0;
     for (int y = 0; y < h_; ++y) {
-      const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+      const Uint32* row =
+          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
       Uint8* shown = &anyShown[size_t(y / kCell) * cw_];
       Uint8* hidden = &anyHidden[size_t(y / kCell) * cw_];
       for (int x = 0; x < w_; ++x) {
@@ -45,8 +46,10 @@ class AlphaMap {
     for (int j = 0; j < ch_; ++j)
       for (int i = 0; i < cw_; ++i) {
         const size_t c = size_t(j) * cw_ + i;
-        at(clear_, i + 1, j + 1) = (anyShown[c] == 0) + at(clear_, i, j + 1) + at(clear_, i + 1, j) - at(clear_, i, j);
-        at(solid_, i + 1, j + 1) = (anyHidden[c] == 0) + at(solid_, i, j + 1) + at(solid_, i + 1, j) - at(solid_, i, j);
+        at(clear_, i + 1, j + 1) =
+            (anyShown[c] == 0) + at(clear_, i, j + 1) + at(clear_, i + 1, j) - at(clear_, i, j);
+        at(solid_, i + 1, j + 1) =
+            (anyHidden[c] == 0) + at(solid_, i, j + 1) + at(solid_, i + 1, j) - at(solid_, i, j);
       }
   }
   bool allSolid() const { return at(solid_, cw_, ch_) == cw_ * ch_; }
@@ -121,7 +124,9 @@ constexpr int kMaxGradientPx = 4096;
 Uint8 byte(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
 
-void setFontFile(const std::string& name, const std::string& relativePath) { fontTable()[name] = relativePath; }
+void setFontFile(const std::string& name, const std::string& relativePath) {
+  fontTable()[name] = relativePath;
+}
 
 FontCache::~FontCache() {
   for (auto& [k, f] : fonts_)
@@ -222,18 +227,20 @@ TexturePtr SdlRenderer::textTexture(const std::string& font, double pixelSize, c
   return std::make_shared<SdlTexture>(t, alive_);
 }
 
-void SdlRenderer::drawTriangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni, BlendMode mode) {
+void SdlRenderer::drawTriangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni,
+                                BlendMode mode) {
   SDL_Texture* t = tex ? static_cast<SdlTexture*>(tex)->sdl() : nullptr;
   if (t) SDL_SetTextureBlendMode(t, mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
   thread_local std::vector<SDL_Vertex> sv;
   sv.resize(static_cast<size_t>(nv));
   for (int i = 0; i < nv; ++i)
-    sv[i] = SDL_Vertex{{v[i].x, v[i].y}, {byte(v[i].r), byte(v[i].g), byte(v[i].b), byte(v[i].a)}, {v[i].u, v[i].v}};
+    sv[i] = SDL_Vertex{
+        {v[i].x, v[i].y}, {byte(v[i].r), byte(v[i].g), byte(v[i].b), byte(v[i].a)}, {v[i].u, v[i].v}};
   SDL_RenderGeometry(r_, t, sv.data(), nv, idx, ni);
 }
 
-void SdlRenderer::drawQuad(Texture* tex, const Point c[4], const Color& tint, double alpha, double u0, double v0,
-                           double u1, double v1, BlendMode mode) {
+void SdlRenderer::drawQuad(Texture* tex, const Point c[4], const Color& tint, double alpha, double u0,
+                           double v0, double u1, double v1, BlendMode mode) {
   // Rectangles (upright or turned, maybe mirrored) take the renderer's copy path, which is much
   // faster than triangles on the software renderer; sheared quads and plain fills of turned
   // rectangles go as triangles.
@@ -266,7 +273,7 @@ void SdlRenderer::drawQuad(Texture* tex, const Point c[4], const Color& tint, do
   const SDL_FRect dst{float(cx - w / 2), float(cy - h / 2), float(w), float(h)};
   const bool straight = !mirrored && std::abs(angle) < 1e-6;
   // A turned image leaves corners of its box that blending keeps clear.
-  const SDL_BlendMode blend = mode == BlendMode::Additive                 ? SDL_BLENDMODE_ADD
+  const SDL_BlendMode blend = mode == BlendMode::Additive               ? SDL_BLENDMODE_ADD
                               : straight && tex->isOpaque() && a == 255 ? SDL_BLENDMODE_NONE
                                                                         : SDL_BLENDMODE_BLEND;
   const Uint8 cr = byte(float(tint.r)), cg = byte(float(tint.g)), cb = byte(float(tint.b));
@@ -314,8 +321,10 @@ void SdlRenderer::drawQuad(Texture* tex, const Point c[4], const Color& tint, do
   SDL_SetTextureBlendMode(t, blend);
   SDL_SetTextureColorMod(t, cr, cg, cb);
   SDL_SetTextureAlphaMod(t, a);
-  if (straight) SDL_RenderCopyF(r_, t, &src, &dst);
-  else SDL_RenderCopyExF(r_, t, &src, &dst, angle, nullptr, flip);
+  if (straight)
+    SDL_RenderCopyF(r_, t, &src, &dst);
+  else
+    SDL_RenderCopyExF(r_, t, &src, &dst, angle, nullptr, flip);
   SDL_SetTextureColorMod(t, 255, 255, 255);
   SDL_SetTextureAlphaMod(t, 255);
 }
@@ -340,7 +349,8 @@ bool SdlRenderer::drawTiled(SDL_Texture* t, const SDL_Rect& from, const SDL_Rect
   SDL_BlendMode current = SDL_BLENDMODE_INVALID;
   auto copy = [&](AlphaMap::Kind kind, int x0, int y0, int x1, int y1) {
     if (kind == AlphaMap::Clear || x1 <= x0) return;
-    const SDL_BlendMode mode = kind == AlphaMap::Solid && solidCopies ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    const SDL_BlendMode mode =
+        kind == AlphaMap::Solid && solidCopies ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (mode != current) SDL_SetTextureBlendMode(t, current = mode);
     const SDL_Rect part{from.x + (x0 - dst.x), from.y + (y0 - dst.y), x1 - x0, y1 - y0};
     const SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
@@ -432,7 +442,7 @@ SDL_Texture* SdlRenderer::scaledCopy(Texture* tex, const SDL_Rect& src, int w, i
 }
 
 SDL_Texture* SdlRenderer::turnedCopy(Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, double angle,
-                                      SDL_RendererFlip flip, int& ox, int& oy) {
+                                     SDL_RendererFlip flip, int& ox, int& oy) {
   // The renderer turns the rectangle placed on whole pixels about the centre of the unrounded
   // one; drawn at a whole-pixel offset in a square that holds any turn, the copy is what it
   // would draw, moved by that offset.
@@ -447,8 +457,13 @@ SDL_Texture* SdlRenderer::turnedCopy(Texture* tex, const SDL_Rect& src, const SD
   Uint32 fw = 0, fh = 0;
   std::memcpy(&fw, &dst.w, sizeof fw);
   std::memcpy(&fh, &dst.h, sizeof fh);
-  const CacheKey key{2 + int64_t(flip), st->serial(), int64_t(src.x) << 32 | Uint32(src.y),
-                     int64_t(src.w) << 32 | Uint32(src.h), int64_t(fw) << 32 | fh, angleBits, 0};
+  const CacheKey key{2 + int64_t(flip),
+                     st->serial(),
+                     int64_t(src.x) << 32 | Uint32(src.y),
+                     int64_t(src.w) << 32 | Uint32(src.h),
+                     int64_t(fw) << 32 | fh,
+                     angleBits,
+                     0};
   if (SDL_Texture* t = cached(key)) return t;
   // Only a turn asked for again is kept: a spinning image is drawn directly.
   if (!askedBefore(key)) return nullptr;
@@ -478,8 +493,8 @@ SDL_Texture* SdlRenderer::turnedCopy(Texture* tex, const SDL_Rect& src, const SD
 void SdlRenderer::drawGradient(const Point c[4], const Color& top, const Color& bottom, double alpha) {
   // Upright, not mirrored: the software renderer fills triangles that blend colours slowly, so
   // the gradient is drawn once into an image one screen wide and copied from then on.
-  const bool upright = std::abs(c[0].y - c[1].y) < 1e-6 && std::abs(c[0].x - c[3].x) < 1e-6 && c[1].x > c[0].x &&
-                       c[3].y > c[0].y;
+  const bool upright = std::abs(c[0].y - c[1].y) < 1e-6 && std::abs(c[0].x - c[3].x) < 1e-6 &&
+                       c[1].x > c[0].x && c[3].y > c[0].y;
   const int sw = screenWidth();
   const SDL_Rect dst{int(c[0].x), int(c[0].y), int(c[1].x - c[0].x), int(c[3].y - c[0].y)};
   if (!software_ || !upright || dst.h > kMaxGradientPx || dst.w <= 0 || dst.h <= 0) {
@@ -489,11 +504,14 @@ void SdlRenderer::drawGradient(const Point c[4], const Color& top, const Color& 
   // Only the columns on the screen are drawn; all columns are alike.
   const int x0 = std::max(dst.x, 0), x1 = std::min(dst.x + dst.w, sw);
   if (x1 <= x0) return;
-  const Uint8 t8[4] = {byte(float(top.r)), byte(float(top.g)), byte(float(top.b)), byte(float(top.a * alpha))};
+  const Uint8 t8[4] = {byte(float(top.r)), byte(float(top.g)), byte(float(top.b)),
+                       byte(float(top.a * alpha))};
   const Uint8 b8[4] = {byte(float(bottom.r)), byte(float(bottom.g)), byte(float(bottom.b)),
                        byte(float(bottom.a * alpha))};
   if (t8[3] == 0 && b8[3] == 0) return;
-  auto pack = [](const Uint8 v[4]) { return int64_t(v[0]) << 24 | int64_t(v[1]) << 16 | int64_t(v[2]) << 8 | v[3]; };
+  auto pack = [](const Uint8 v[4]) {
+    return int64_t(v[0]) << 24 | int64_t(v[1]) << 16 | int64_t(v[2]) << 8 | v[3];
+  };
   const CacheKey key{1, pack(t8), pack(b8), sw, dst.h, 0, 0};
   SDL_Texture* t = cached(key);
   if (!t) {

@@ -44,8 +44,8 @@ class SdlRenderer : public Renderer {
   TexturePtr texture(const std::string& path) override;
   TexturePtr textTexture(const std::string& font, double pixelSize, const std::string& text) override;
   void drawTriangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni, BlendMode mode) override;
-  void drawQuad(Texture* tex, const Point corners[4], const Color& tint, double alpha, double u0, double v0, double u1,
-                double v1, BlendMode mode) override;
+  void drawQuad(Texture* tex, const Point corners[4], const Color& tint, double alpha, double u0, double v0,
+                double u1, double v1, BlendMode mode) override;
   void drawGradient(const Point corners[4], const Color& top, const Color& bottom, double alpha) override;
   int screenWidth() const override;
   int screenHeight() const override;

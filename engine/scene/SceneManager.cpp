@@ -59,7 +59,9 @@ SceneManager::~SceneManager() {
   view_->removeSelf();
 }
 
-void SceneManager::registerModule(const std::string& name, SceneModule module) { modules_[name] = std::move(module); }
+void SceneManager::registerModule(const std::string& name, SceneModule module) {
+  modules_[name] = std::move(module);
+}
 
 std::string SceneManager::pendingSceneName() const {
   return changing_ && changing_->next ? changing_->next->name : std::string();
@@ -127,8 +129,8 @@ bool SceneManager::gotoScene(const std::string& name, Effect effect, const Scene
     fadeRect_->setVisible(true);
     fadeTo(1, kFadeOutMs);
     changing_->timers.push_back(timers.performWithDelay(kFadeOutMs, [this](const TimerEvent&) { swap(); }));
-    changing_->timers.push_back(
-        timers.performWithDelay(kFadeOutMs + kFadeHoldMs, [this](const TimerEvent&) { fadeTo(0, kFadeInMs); }));
+    changing_->timers.push_back(timers.performWithDelay(kFadeOutMs + kFadeHoldMs,
+                                                        [this](const TimerEvent&) { fadeTo(0, kFadeInMs); }));
     changing_->timers.push_back(timers.performWithDelay(kFadeOutMs + kFadeHoldMs + kFadeInMs,
                                                         [this](const TimerEvent&) { finish(); }));
   } else {
@@ -186,7 +188,9 @@ void SceneManager::destroy(std::unique_ptr<Shown> s) {
   makeCurrentScopeCurrent();
 }
 
-void SceneManager::makeCurrentScopeCurrent() { Scope::setCurrent(current_ ? current_->scope.get() : nullptr); }
+void SceneManager::makeCurrentScopeCurrent() {
+  Scope::setCurrent(current_ ? current_->scope.get() : nullptr);
+}
 
 bool SceneManager::showPopup(const std::string& name, const SceneParams& params) {
   if (popup_ || changing_ || building_) return false;

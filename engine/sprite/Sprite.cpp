@@ -62,7 +62,7 @@ void corners(const Affine& m, const Bounds& b, Point out[4]) {
 // SpriteSheet
 
 std::shared_ptr<SpriteSheet> SpriteSheet::create(const std::string& file, double frameW, double frameH,
-                                                  int frameCount) {
+                                                 int frameCount) {
   std::shared_ptr<SpriteSheet> s(new SpriteSheet());
   s->file_ = file;
   s->path_ = file;
@@ -281,7 +281,8 @@ void Sprite::draw(Renderer& r, const Affine& world, double alpha) const {
   Texture* tex = sheet->texture(r);
   if (!tex) return;
   double u0, v0, u1, v1;
-  if (!sheet->frameRect(set_->first() + currentFrame() - 1, tex->pixelWidth(), tex->pixelHeight(), u0, v0, u1, v1))
+  if (!sheet->frameRect(set_->first() + currentFrame() - 1, tex->pixelWidth(), tex->pixelHeight(), u0, v0, u1,
+                        v1))
     return;
   r.drawQuad(tex, c, tint, alpha, u0, v0, u1, v1, blend);
 }
@@ -289,8 +290,10 @@ void Sprite::draw(Renderer& r, const Affine& world, double alpha) const {
 SpritePtr newSprite(Group* parent, SpriteSetPtr set) {
   auto s = Sprite::create(std::move(set));
   if (!s->isRemoved()) {
-    if (Engine* e = Engine::instance()) e->display().adopt(parent, s);
-    else if (parent) parent->insert(s);
+    if (Engine* e = Engine::instance())
+      e->display().adopt(parent, s);
+    else if (parent)
+      parent->insert(s);
   }
   return s;
 }

@@ -151,7 +151,7 @@ class Sprite : public DisplayObject {
   double playedMs_ = 0;   // time played before the last resume
   double resumedAt_ = 0;  // clock time of the last play()
   long step_ = 0;
-  int frame_ = 1;         // within the sequence
+  int frame_ = 1;  // within the sequence
 };
 using SpritePtr = std::shared_ptr<Sprite>;
 

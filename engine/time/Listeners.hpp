@@ -26,7 +26,8 @@ class ListenerList {
     return std::any_of(items_.begin(), items_.end(), [&](const Item& i) { return i.id == t.id && i.alive; });
   }
   size_t size() const {
-    return static_cast<size_t>(std::count_if(items_.begin(), items_.end(), [](const Item& i) { return i.alive; }));
+    return static_cast<size_t>(
+        std::count_if(items_.begin(), items_.end(), [](const Item& i) { return i.alive; }));
   }
   void clear() {
     for (auto& it : items_) it.alive = false;

@@ -40,9 +40,12 @@ void Tweens::begin(Tween& t, DisplayObject& o) {
 
 void Tweens::apply(Tween& t, DisplayObject& o, double f) {
   auto lerp = [f](const Prop& pr) { return pr.from + (pr.to - pr.from) * f; };
-  if (t.x.on && t.y.on) o.setPosition(lerp(t.x), lerp(t.y));
-  else if (t.x.on) o.setX(lerp(t.x));
-  else if (t.y.on) o.setY(lerp(t.y));
+  if (t.x.on && t.y.on)
+    o.setPosition(lerp(t.x), lerp(t.y));
+  else if (t.x.on)
+    o.setX(lerp(t.x));
+  else if (t.y.on)
+    o.setY(lerp(t.y));
   if (t.xs.on) o.setXScale(lerp(t.xs));
   if (t.ys.on) o.setYScale(lerp(t.ys));
   if (t.a.on) o.setAlpha(lerp(t.a));

@@ -13,9 +13,9 @@ class DisplayObject;
 
 // The values a tween moves its target to, and how.
 struct TweenParams {
-  double time = 500;   // ms
-  double delay = 0;    // ms
-  Easing easing{};     // linear when empty
+  double time = 500;  // ms
+  double delay = 0;   // ms
+  Easing easing{};    // linear when empty
   std::optional<double> x{}, y{}, xScale{}, yScale{}, alpha{}, rotation{};
   std::function<void(DisplayObject&)> onComplete{};
 };

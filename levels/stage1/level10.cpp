@@ -1,4 +1,5 @@
-// Level 10 (2000 x 1200, the suburb). The goal in mid-street under a column of ivy; two lamps and the low ledge left of the bush step the cat down to it.
+// Level 10 (2000 x 1200, the suburb). The goal in mid-street under a column of ivy; two lamps and the low
+// ledge left of the bush step the cat down to it.
 
 #include "levels/Kit.hpp"
 
@@ -6,12 +7,8 @@ namespace levels {
 namespace {
 
 constexpr Placement kFg[] = {
-    {ObjType::Bush5, 1123, 1082.5},
-    {ObjType::Bush4, 468, 1097.5},
-    {ObjType::Bush4, 1746, 1097.5},
-    {ObjType::CatCoin, 592, 628},
-    {ObjType::CatCoin, 808, 788},
-    {ObjType::CatCoin, 995, 922},
+    {ObjType::Bush5, 1123, 1082.5}, {ObjType::Bush4, 468, 1097.5}, {ObjType::Bush4, 1746, 1097.5},
+    {ObjType::CatCoin, 592, 628},   {ObjType::CatCoin, 808, 788},  {ObjType::CatCoin, 995, 922},
 };
 
 constexpr Placement kMg[] = {
@@ -136,8 +133,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level10(LoadLevels& kit) {
-  return kit.build({.catType = 2, .XMax = 2000, .YMax = 1200, .catX = 281, .catY = 492.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 10});
+  return kit.build({.catType = 2,
+                    .XMax = 2000,
+                    .YMax = 1200,
+                    .catX = 281,
+                    .catY = 492.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 10});
 }
 
 }  // namespace levels

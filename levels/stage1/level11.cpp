@@ -1,4 +1,5 @@
-// Level 11 (2600 x 1200, the suburb). A long street under a ceiling of live wires; two dishes throw the cat on to the bush behind the picket fence.
+// Level 11 (2600 x 1200, the suburb). A long street under a ceiling of live wires; two dishes throw the cat
+// on to the bush behind the picket fence.
 
 #include "levels/Kit.hpp"
 
@@ -6,17 +7,10 @@ namespace levels {
 namespace {
 
 constexpr Placement kFg[] = {
-    {ObjType::Bush5, 2275, 1085.5},
-    {ObjType::CatCoin, 600, 560},
-    {ObjType::CatCoin, 1393, 960},
-    {ObjType::CatCoin, 1860, 900},
-    {ObjType::Bush1, 120, 1105.5},
-    {ObjType::Bush2, 700, 1071.5},
-    {ObjType::Bush4, 1000, 1100.5},
-    {ObjType::Bush4, 1600, 1100.5},
-    {ObjType::Fence, 1300, 1097},
-    {ObjType::Fence2, 2432, 1073.5},
-    {ObjType::Bush2, 2560, 1071.5},
+    {ObjType::Bush5, 2275, 1085.5},  {ObjType::CatCoin, 600, 560},   {ObjType::CatCoin, 1393, 960},
+    {ObjType::CatCoin, 1860, 900},   {ObjType::Bush1, 120, 1105.5},  {ObjType::Bush2, 700, 1071.5},
+    {ObjType::Bush4, 1000, 1100.5},  {ObjType::Bush4, 1600, 1100.5}, {ObjType::Fence, 1300, 1097},
+    {ObjType::Fence2, 2432, 1073.5}, {ObjType::Bush2, 2560, 1071.5},
 };
 
 constexpr Placement kMg[] = {
@@ -141,8 +135,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level11(LoadLevels& kit) {
-  return kit.build({.catType = 2, .XMax = 2600, .YMax = 1200, .catX = 313, .catY = 472.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 11});
+  return kit.build({.catType = 2,
+                    .XMax = 2600,
+                    .YMax = 1200,
+                    .catX = 313,
+                    .catY = 472.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 11});
 }
 
 }  // namespace levels

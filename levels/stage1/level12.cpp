@@ -1,4 +1,5 @@
-// Level 12 (2600 x 1201, the suburb). The taxi waits below the lamp the cat starts on, behind a tangle of gutters and two live wires that leave only narrow ways down; the coins lie far away on the left.
+// Level 12 (2600 x 1201, the suburb). The taxi waits below the lamp the cat starts on, behind a tangle of
+// gutters and two live wires that leave only narrow ways down; the coins lie far away on the left.
 
 #include "levels/Kit.hpp"
 
@@ -6,18 +7,10 @@ namespace levels {
 namespace {
 
 constexpr Placement kFg[] = {
-    {ObjType::CatCoin, 275.5, 439},
-    {ObjType::CatCoin, 275.5, 958},
-    {ObjType::CatCoin, 1925.5, 608},
-    {ObjType::Tree, 900, 982.5},
-    {ObjType::Tree, 1400, 982.5},
-    {ObjType::Fence, 650, 1094},
-    {ObjType::Fence2, 1700, 1072.5},
-    {ObjType::Bush2, 429, 1067.5},
-    {ObjType::Bush3, 120, 1091.5},
-    {ObjType::Bush4, 2500, 1097.5},
-    {ObjType::TaxiBase, 2270.5, 1101.5},
-    {ObjType::TaxiMain, 2269, 1061},
+    {ObjType::CatCoin, 275.5, 439},  {ObjType::CatCoin, 275.5, 958},      {ObjType::CatCoin, 1925.5, 608},
+    {ObjType::Tree, 900, 982.5},     {ObjType::Tree, 1400, 982.5},        {ObjType::Fence, 650, 1094},
+    {ObjType::Fence2, 1700, 1072.5}, {ObjType::Bush2, 429, 1067.5},       {ObjType::Bush3, 120, 1091.5},
+    {ObjType::Bush4, 2500, 1097.5},  {ObjType::TaxiBase, 2270.5, 1101.5}, {ObjType::TaxiMain, 2269, 1061},
 };
 
 constexpr Placement kMg[] = {
@@ -159,8 +152,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level12(LoadLevels& kit) {
-  return kit.build({.catType = 2, .XMax = 2600, .YMax = 1201, .catX = 2007, .catY = 850.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 12});
+  return kit.build({.catType = 2,
+                    .XMax = 2600,
+                    .YMax = 1201,
+                    .catX = 2007,
+                    .catY = 850.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 12});
 }
 
 }  // namespace levels

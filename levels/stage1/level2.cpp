@@ -1,4 +1,5 @@
-// Level 2 (850 x 1200, the suburb). Birds on the ledge halfway down; two ledges one above the other on the left.
+// Level 2 (850 x 1200, the suburb). Birds on the ledge halfway down; two ledges one above the other on the
+// left.
 
 #include "levels/Kit.hpp"
 
@@ -13,18 +14,10 @@ constexpr Placement kFg[] = {
 };
 
 constexpr Placement kMg[] = {
-    {ObjType::Ledge, 304, 515.5},
-    {ObjType::Ledge, 304, 790.5},
-    {ObjType::Ledge, 521, 780.5},
-    {ObjType::Ledge, 700, 560.5},
-    {ObjType::Ground, -27, 1251},
-    {ObjType::Ground, 570, 1251},
-    {ObjType::Ground, 1164, 1251},
-    {ObjType::Birds, 497, 767},
-    {ObjType::Birds, 539, 767},
-    {ObjType::Birds, 517, 767},
-    {ObjType::Birds, 517, 767},
-    {ObjType::Bush3, 75.5, 1093.5},
+    {ObjType::Ledge, 304, 515.5},  {ObjType::Ledge, 304, 790.5}, {ObjType::Ledge, 521, 780.5},
+    {ObjType::Ledge, 700, 560.5},  {ObjType::Ground, -27, 1251}, {ObjType::Ground, 570, 1251},
+    {ObjType::Ground, 1164, 1251}, {ObjType::Birds, 497, 767},   {ObjType::Birds, 539, 767},
+    {ObjType::Birds, 517, 767},    {ObjType::Birds, 517, 767},   {ObjType::Bush3, 75.5, 1093.5},
     {ObjType::Bush4, 770, 1100.5},
 };
 
@@ -44,8 +37,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level2(LoadLevels& kit) {
-  return kit.build({.catType = 2, .XMax = 850, .YMax = 1200, .catX = 304, .catY = 486.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 2});
+  return kit.build({.catType = 2,
+                    .XMax = 850,
+                    .YMax = 1200,
+                    .catX = 304,
+                    .catY = 486.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 2});
 }
 
 }  // namespace levels

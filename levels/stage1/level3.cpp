@@ -6,27 +6,16 @@ namespace levels {
 namespace {
 
 constexpr Placement kFg[] = {
-    {ObjType::Tree, 726, 981.5},
-    {ObjType::Bush1, 120, 1105.5},
-    {ObjType::Bush1, 385, 1105.5},
-    {ObjType::Bush5, 550, 1084.5},
-    {ObjType::CatCoin, 540, 600},
-    {ObjType::CatCoin, 245, 800},
+    {ObjType::Tree, 726, 981.5},   {ObjType::Bush1, 120, 1105.5}, {ObjType::Bush1, 385, 1105.5},
+    {ObjType::Bush5, 550, 1084.5}, {ObjType::CatCoin, 540, 600},  {ObjType::CatCoin, 245, 800},
     {ObjType::CatCoin, 660, 780},
 };
 
 constexpr Placement kMg[] = {
-    {ObjType::Ground, -27, 1251},
-    {ObjType::Ground, 570, 1251},
-    {ObjType::Ground, 1164, 1251},
-    {ObjType::Ledge, 245, 663.5},
-    {ObjType::Window, 245, 612},
-    {ObjType::Ledge, 550, 783.5},
-    {ObjType::Window, 550, 732},
-    {ObjType::Ledge, 640, 603.5},
-    {ObjType::Window, 640, 552},
-    {ObjType::Ledge, 362, 513.5},
-    {ObjType::Light, 303.5, 927.5},
+    {ObjType::Ground, -27, 1251}, {ObjType::Ground, 570, 1251},   {ObjType::Ground, 1164, 1251},
+    {ObjType::Ledge, 245, 663.5}, {ObjType::Window, 245, 612},    {ObjType::Ledge, 550, 783.5},
+    {ObjType::Window, 550, 732},  {ObjType::Ledge, 640, 603.5},   {ObjType::Window, 640, 552},
+    {ObjType::Ledge, 362, 513.5}, {ObjType::Light, 303.5, 927.5},
 };
 
 constexpr Decoration kBg[] = {
@@ -46,8 +35,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level3(LoadLevels& kit) {
-  return kit.build({.catType = 2, .XMax = 850, .YMax = 1200, .catX = 367, .catY = 486.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 3});
+  return kit.build({.catType = 2,
+                    .XMax = 850,
+                    .YMax = 1200,
+                    .catX = 367,
+                    .catY = 486.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 3});
 }
 
 }  // namespace levels

@@ -1,4 +1,5 @@
-// Level 4 (850 x 1200, the suburb). Satellite dishes: the dish below the start throws the cat up onto the lamp.
+// Level 4 (850 x 1200, the suburb). Satellite dishes: the dish below the start throws the cat up onto the
+// lamp.
 
 #include "levels/Kit.hpp"
 
@@ -6,24 +7,14 @@ namespace levels {
 namespace {
 
 constexpr Placement kFg[] = {
-    {ObjType::Bush5, 550, 1084.5},
-    {ObjType::CatCoin, 420, 520},
-    {ObjType::CatCoin, 628, 915},
-    {ObjType::CatCoin, 570, 870},
-    {ObjType::Bush1, 570, 938},
-    {ObjType::Bush3, 150, 1094.5},
+    {ObjType::Bush5, 550, 1084.5}, {ObjType::CatCoin, 420, 520}, {ObjType::CatCoin, 628, 915},
+    {ObjType::CatCoin, 570, 870},  {ObjType::Bush1, 570, 938},   {ObjType::Bush3, 150, 1094.5},
 };
 
 constexpr Placement kMg[] = {
-    {ObjType::Ledge, 304, 515.5},
-    {ObjType::SatDish2, 265, 715.5},
-    {ObjType::SatDish, 760, 880},
-    {ObjType::Light, 570.5, 742.5},
-    {ObjType::Ground, -27, 1251},
-    {ObjType::Ground, 570, 1251},
-    {ObjType::Ground, 1164, 1251},
-    {ObjType::Ledge, 570, 969.5},
-    {ObjType::SatDish, 120, 560},
+    {ObjType::Ledge, 304, 515.5},   {ObjType::SatDish2, 265, 715.5}, {ObjType::SatDish, 760, 880},
+    {ObjType::Light, 570.5, 742.5}, {ObjType::Ground, -27, 1251},    {ObjType::Ground, 570, 1251},
+    {ObjType::Ground, 1164, 1251},  {ObjType::Ledge, 570, 969.5},    {ObjType::SatDish, 120, 560},
     {ObjType::SatDish2, 690, 420},
 };
 
@@ -48,8 +39,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level4(LoadLevels& kit) {
-  return kit.build({.catType = 2, .XMax = 850, .YMax = 1200, .catX = 304, .catY = 486.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 4});
+  return kit.build({.catType = 2,
+                    .XMax = 850,
+                    .YMax = 1200,
+                    .catX = 304,
+                    .catY = 486.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 4});
 }
 
 }  // namespace levels

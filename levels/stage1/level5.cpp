@@ -1,4 +1,5 @@
-// Level 5 (850 x 1200, the suburb). A street full of dishes; a lamp halfway down to the bush at the right end.
+// Level 5 (850 x 1200, the suburb). A street full of dishes; a lamp halfway down to the bush at the right
+// end.
 
 #include "levels/Kit.hpp"
 
@@ -6,33 +7,17 @@ namespace levels {
 namespace {
 
 constexpr Placement kFg[] = {
-    {ObjType::Tree2, 145.5, 986.5},
-    {ObjType::Bush5, 765, 1084.5},
-    {ObjType::CatCoin, 361.5, 891},
-    {ObjType::CatCoin, 590, 560},
-    {ObjType::CatCoin, 700, 960},
-    {ObjType::Bush2, 215, 1070.5},
+    {ObjType::Tree2, 145.5, 986.5}, {ObjType::Bush5, 765, 1084.5}, {ObjType::CatCoin, 361.5, 891},
+    {ObjType::CatCoin, 590, 560},   {ObjType::CatCoin, 700, 960},  {ObjType::Bush2, 215, 1070.5},
 };
 
 constexpr Placement kMg[] = {
-    {ObjType::Ledge, 600, 650.5},
-    {ObjType::Window, 600, 599},
-    {ObjType::Ledge, 307, 518.5},
-    {ObjType::Ground, -27, 1251},
-    {ObjType::Ground, 570, 1251},
-    {ObjType::Ground, 1164, 1251},
-    {ObjType::Light, 700, 900},
-    {ObjType::Light, 520, 680},
-    {ObjType::SatDish, 190, 286},
-    {ObjType::SatDish, 560, 290},
-    {ObjType::SatDish, 820, 880},
-    {ObjType::SatDish, 770, 300},
-    {ObjType::SatDish, 60, 620},
-    {ObjType::SatDish, 420, 284},
-    {ObjType::SatDish2, 100, 290},
-    {ObjType::SatDish2, 330, 288},
-    {ObjType::SatDish2, 250, 760},
-    {ObjType::SatDish2, 660, 286},
+    {ObjType::Ledge, 600, 650.5},  {ObjType::Window, 600, 599},   {ObjType::Ledge, 307, 518.5},
+    {ObjType::Ground, -27, 1251},  {ObjType::Ground, 570, 1251},  {ObjType::Ground, 1164, 1251},
+    {ObjType::Light, 700, 900},    {ObjType::Light, 520, 680},    {ObjType::SatDish, 190, 286},
+    {ObjType::SatDish, 560, 290},  {ObjType::SatDish, 820, 880},  {ObjType::SatDish, 770, 300},
+    {ObjType::SatDish, 60, 620},   {ObjType::SatDish, 420, 284},  {ObjType::SatDish2, 100, 290},
+    {ObjType::SatDish2, 330, 288}, {ObjType::SatDish2, 250, 760}, {ObjType::SatDish2, 660, 286},
     {ObjType::SatDish2, 820, 420},
 };
 
@@ -60,8 +45,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level5(LoadLevels& kit) {
-  return kit.build({.catType = 2, .XMax = 850, .YMax = 1200, .catX = 307, .catY = 484.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 5});
+  return kit.build({.catType = 2,
+                    .XMax = 850,
+                    .YMax = 1200,
+                    .catX = 307,
+                    .catY = 484.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 5});
 }
 
 }  // namespace levels

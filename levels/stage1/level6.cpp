@@ -1,4 +1,5 @@
-// Level 6 (1600 x 1200, the suburb). Gutters and roofs: the steep gutter right of the start slides the cat down to the ledge below it; a dish beside the street throws it on into the bush.
+// Level 6 (1600 x 1200, the suburb). Gutters and roofs: the steep gutter right of the start slides the cat
+// down to the ledge below it; a dish beside the street throws it on into the bush.
 
 #include "levels/Kit.hpp"
 
@@ -6,14 +7,9 @@ namespace levels {
 namespace {
 
 constexpr Placement kFg[] = {
-    {ObjType::Tree2, 1480.5, 984.5},
-    {ObjType::Bush5, 1292, 1084.5},
-    {ObjType::CatCoin, 500, 600},
-    {ObjType::CatCoin, 860, 960},
-    {ObjType::CatCoin, 1150, 820},
-    {ObjType::Fence, 700, 1097},
-    {ObjType::Bush1, 420, 1105.5},
-    {ObjType::Bush3, 1000, 1094.5},
+    {ObjType::Tree2, 1480.5, 984.5}, {ObjType::Bush5, 1292, 1084.5}, {ObjType::CatCoin, 500, 600},
+    {ObjType::CatCoin, 860, 960},    {ObjType::CatCoin, 1150, 820},  {ObjType::Fence, 700, 1097},
+    {ObjType::Bush1, 420, 1105.5},   {ObjType::Bush3, 1000, 1094.5},
 };
 
 constexpr Placement kMg[] = {
@@ -99,8 +95,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level6(LoadLevels& kit) {
-  return kit.build({.catType = 2, .XMax = 1600, .YMax = 1200, .catX = 376, .catY = 520.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 6});
+  return kit.build({.catType = 2,
+                    .XMax = 1600,
+                    .YMax = 1200,
+                    .catX = 376,
+                    .catY = 520.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 6});
 }
 
 }  // namespace levels

@@ -1,4 +1,5 @@
-// Level 7 (1550 x 1200, the suburb). The cat starts over a tree; two lamps and a dish by the kerb lead to the bush.
+// Level 7 (1550 x 1200, the suburb). The cat starts over a tree; two lamps and a dish by the kerb lead to the
+// bush.
 
 #include "levels/Kit.hpp"
 
@@ -6,15 +7,9 @@ namespace levels {
 namespace {
 
 constexpr Placement kFg[] = {
-    {ObjType::Tree, 640, 979.5},
-    {ObjType::Bush5, 1391, 1084.5},
-    {ObjType::Ledge, 896, 619.5},
-    {ObjType::CatCoin, 760, 760},
-    {ObjType::CatCoin, 925, 785},
-    {ObjType::CatCoin, 1160, 887},
-    {ObjType::Bush2, 230, 1071.5},
-    {ObjType::Bush2, 1530, 1071.5},
-    {ObjType::Bush3, 880, 1094.5},
+    {ObjType::Tree, 640, 979.5},   {ObjType::Bush5, 1391, 1084.5}, {ObjType::Ledge, 896, 619.5},
+    {ObjType::CatCoin, 760, 760},  {ObjType::CatCoin, 925, 785},   {ObjType::CatCoin, 1160, 887},
+    {ObjType::Bush2, 230, 1071.5}, {ObjType::Bush2, 1530, 1071.5}, {ObjType::Bush3, 880, 1094.5},
 };
 
 constexpr Placement kMg[] = {
@@ -84,8 +79,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level7(LoadLevels& kit) {
-  return kit.build({.catType = 2, .XMax = 1550, .YMax = 1200, .catX = 669, .catY = 709.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 7});
+  return kit.build({.catType = 2,
+                    .XMax = 1550,
+                    .YMax = 1200,
+                    .catX = 669,
+                    .catY = 709.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 7});
 }
 
 }  // namespace levels

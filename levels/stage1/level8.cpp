@@ -1,4 +1,5 @@
-// Level 8 (1550 x 1200, the suburb). Live wires and transformer boxes: a wall of wire in the middle of the street, and a dish that throws the cat over it.
+// Level 8 (1550 x 1200, the suburb). Live wires and transformer boxes: a wall of wire in the middle of the
+// street, and a dish that throws the cat over it.
 
 #include "levels/Kit.hpp"
 
@@ -6,11 +7,8 @@ namespace levels {
 namespace {
 
 constexpr Placement kFg[] = {
-    {ObjType::Bush5, 1417, 1084.5},
-    {ObjType::CatCoin, 475, 622},
-    {ObjType::CatCoin, 745, 872},
-    {ObjType::CatCoin, 1175, 845},
-    {ObjType::Bush1, 200, 1105.5},
+    {ObjType::Bush5, 1417, 1084.5}, {ObjType::CatCoin, 475, 622},  {ObjType::CatCoin, 745, 872},
+    {ObjType::CatCoin, 1175, 845},  {ObjType::Bush1, 200, 1105.5},
 };
 
 constexpr Placement kMg[] = {
@@ -96,8 +94,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level8(LoadLevels& kit) {
-  return kit.build({.catType = 2, .XMax = 1550, .YMax = 1200, .catX = 424, .catY = 718.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 8});
+  return kit.build({.catType = 2,
+                    .XMax = 1550,
+                    .YMax = 1200,
+                    .catX = 424,
+                    .catY = 718.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 8});
 }
 
 }  // namespace levels

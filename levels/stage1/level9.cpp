@@ -1,4 +1,5 @@
-// Level 9 (2000 x 1200, the suburb). Ivy and a flower pot; five lamps and ledges across a wide street, past a pole of live wires.
+// Level 9 (2000 x 1200, the suburb). Ivy and a flower pot; five lamps and ledges across a wide street, past a
+// pole of live wires.
 
 #include "levels/Kit.hpp"
 
@@ -6,14 +7,9 @@ namespace levels {
 namespace {
 
 constexpr Placement kFg[] = {
-    {ObjType::Tree, 1850, 985.5},
-    {ObjType::Bush5, 1684, 1083.5},
-    {ObjType::CatCoin, 520, 700},
-    {ObjType::CatCoin, 860, 720},
-    {ObjType::CatCoin, 1413, 780},
-    {ObjType::Fence, 700, 1097},
-    {ObjType::Bush1, 1100, 1105.5},
-    {ObjType::Bush3, 300, 1094.5},
+    {ObjType::Tree, 1850, 985.5},   {ObjType::Bush5, 1684, 1083.5}, {ObjType::CatCoin, 520, 700},
+    {ObjType::CatCoin, 860, 720},   {ObjType::CatCoin, 1413, 780},  {ObjType::Fence, 700, 1097},
+    {ObjType::Bush1, 1100, 1105.5}, {ObjType::Bush3, 300, 1094.5},
 };
 
 constexpr Placement kMg[] = {
@@ -129,8 +125,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level9(LoadLevels& kit) {
-  return kit.build({.catType = 2, .XMax = 2000, .YMax = 1200, .catX = 296, .catY = 621.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 9});
+  return kit.build({.catType = 2,
+                    .XMax = 2000,
+                    .YMax = 1200,
+                    .catX = 296,
+                    .catY = 621.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 9});
 }
 
 }  // namespace levels

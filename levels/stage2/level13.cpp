@@ -8,11 +8,8 @@ namespace levels {
 namespace {
 
 constexpr Placement kFg[] = {
-    {ObjType::Bush1, 1079, 1249.5},
-    {ObjType::CatCoin, 456.5, 990},
-    {ObjType::CatCoin, 946.5, 999},
-    {ObjType::CatCoin, 846.5, 1312},
-    {ObjType::Dumpster, 365, 1596.5},
+    {ObjType::Bush1, 1079, 1249.5},  {ObjType::CatCoin, 456.5, 990},   {ObjType::CatCoin, 946.5, 999},
+    {ObjType::CatCoin, 846.5, 1312}, {ObjType::Dumpster, 365, 1596.5},
 };
 
 constexpr Placement kMg[] = {
@@ -143,8 +140,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level13(LoadLevels& kit) {
-  return kit.build({.catType = 3, .XMax = 1350, .YMax = 1700, .catX = 792, .catY = 716.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 13});
+  return kit.build({.catType = 3,
+                    .XMax = 1350,
+                    .YMax = 1700,
+                    .catX = 792,
+                    .catY = 716.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 13});
 }
 
 }  // namespace levels

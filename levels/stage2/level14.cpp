@@ -7,42 +7,25 @@ namespace levels {
 namespace {
 
 constexpr Placement kFg[] = {
-    {ObjType::Dumpster, 1349, 1197.5},
-    {ObjType::CatCoin, 894.5, 802},
-    {ObjType::CatCoin, 1107.5, 1035},
-    {ObjType::CatCoin, 1385.5, 538},
-    {ObjType::Bush2, 658, 1170.5},
-    {ObjType::Bush2, 811, 1170.5},
+    {ObjType::Dumpster, 1349, 1197.5}, {ObjType::CatCoin, 894.5, 802}, {ObjType::CatCoin, 1107.5, 1035},
+    {ObjType::CatCoin, 1385.5, 538},   {ObjType::Bush2, 658, 1170.5},  {ObjType::Bush2, 811, 1170.5},
     {ObjType::Tree, 161, 1081.5},
 };
 
 constexpr Placement kMg[] = {
-    {ObjType::Ground, 130, 1351},
-    {ObjType::Ground, 730, 1351},
-    {ObjType::Ground, 1330, 1351},
-    {ObjType::Ground, 1930, 1351},
-    {ObjType::DumpsterLid, 1318, 1126.5},
-    {ObjType::DumpsterLid, 1381, 1126.5},
-    {ObjType::Light, 272.5, 698.5},
-    {ObjType::Ledge, 391, 817.5},
-    {ObjType::Ledge, 810, 668.5},
-    {ObjType::Ledge, 894, 852.5},
-    {ObjType::Window, 894, 801},
-    {ObjType::Window, 809, 617},
-    {ObjType::Light, 341.5, 966.5},
-    {ObjType::Light, 1385.5, 619.5},
-    {ObjType::Light, 1445.5, 728.5},
-    {ObjType::Light, 1385.5, 925.5},
-    {ObjType::SatDish, 1409.5, 789.5},
-    {ObjType::SatDish, 374.5, 1034.5},
-    {ObjType::SatDish, 1097.5, 1124.5},
-    {ObjType::Ledge, 1108, 977.5},
-    {ObjType::SatDish2, 270, 558.5},
-    {ObjType::SatDish2, 296, 852.5},
-    {ObjType::Awning1, 587, 1081},
-    {ObjType::Awning1, 587, 840},
-    {ObjType::Awning1, 893, 776},
-    {ObjType::Awning1, 869, 1081},
+    {ObjType::Ground, 130, 1351},         {ObjType::Ground, 730, 1351},
+    {ObjType::Ground, 1330, 1351},        {ObjType::Ground, 1930, 1351},
+    {ObjType::DumpsterLid, 1318, 1126.5}, {ObjType::DumpsterLid, 1381, 1126.5},
+    {ObjType::Light, 272.5, 698.5},       {ObjType::Ledge, 391, 817.5},
+    {ObjType::Ledge, 810, 668.5},         {ObjType::Ledge, 894, 852.5},
+    {ObjType::Window, 894, 801},          {ObjType::Window, 809, 617},
+    {ObjType::Light, 341.5, 966.5},       {ObjType::Light, 1385.5, 619.5},
+    {ObjType::Light, 1445.5, 728.5},      {ObjType::Light, 1385.5, 925.5},
+    {ObjType::SatDish, 1409.5, 789.5},    {ObjType::SatDish, 374.5, 1034.5},
+    {ObjType::SatDish, 1097.5, 1124.5},   {ObjType::Ledge, 1108, 977.5},
+    {ObjType::SatDish2, 270, 558.5},      {ObjType::SatDish2, 296, 852.5},
+    {ObjType::Awning1, 587, 1081},        {ObjType::Awning1, 587, 840},
+    {ObjType::Awning1, 893, 776},         {ObjType::Awning1, 869, 1081},
     {ObjType::Awning1, 1108, 902},
 };
 
@@ -138,8 +121,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level14(LoadLevels& kit) {
-  return kit.build({.catType = 3, .XMax = 1650, .YMax = 1300, .catX = 391, .catY = 783.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 14});
+  return kit.build({.catType = 3,
+                    .XMax = 1650,
+                    .YMax = 1300,
+                    .catX = 391,
+                    .catY = 783.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 14});
 }
 
 }  // namespace levels

@@ -7,17 +7,10 @@ namespace levels {
 namespace {
 
 constexpr Placement kFg[] = {
-    {ObjType::CatCoin, 814.5, 1428},
-    {ObjType::CatCoin, 323.5, 1321},
-    {ObjType::CatCoin, 1046.5, 692},
-    {ObjType::Dumpster, 1234, 1501.5},
-    {ObjType::Bush1, 469, 629.5},
-    {ObjType::Bush1, 281, 622.5},
-    {ObjType::Bush1, 849, 629.5},
-    {ObjType::Bush1, 831, 873.5},
-    {ObjType::Bush4, 699, 1502.5},
-    {ObjType::Tree2, 141.5, 1388.5},
-    {ObjType::Bush1, 648, 625.5},
+    {ObjType::CatCoin, 814.5, 1428},   {ObjType::CatCoin, 323.5, 1321}, {ObjType::CatCoin, 1046.5, 692},
+    {ObjType::Dumpster, 1234, 1501.5}, {ObjType::Bush1, 469, 629.5},    {ObjType::Bush1, 281, 622.5},
+    {ObjType::Bush1, 849, 629.5},      {ObjType::Bush1, 831, 873.5},    {ObjType::Bush4, 699, 1502.5},
+    {ObjType::Tree2, 141.5, 1388.5},   {ObjType::Bush1, 648, 625.5},
 };
 
 constexpr Placement kMg[] = {
@@ -164,8 +157,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level16(LoadLevels& kit) {
-  return kit.build({.catType = 3, .XMax = 1350, .YMax = 1600, .catX = 273, .catY = 1172.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 16});
+  return kit.build({.catType = 3,
+                    .XMax = 1350,
+                    .YMax = 1600,
+                    .catX = 273,
+                    .catY = 1172.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 16});
 }
 
 }  // namespace levels

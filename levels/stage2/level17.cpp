@@ -152,8 +152,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level17(LoadLevels& kit) {
-  return kit.build({.catType = 3, .XMax = 1600, .YMax = 1350, .catX = 956, .catY = 568.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 17});
+  return kit.build({.catType = 3,
+                    .XMax = 1600,
+                    .YMax = 1350,
+                    .catX = 956,
+                    .catY = 568.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 17});
 }
 
 }  // namespace levels

@@ -7,12 +7,8 @@ namespace levels {
 namespace {
 
 constexpr Placement kFg[] = {
-    {ObjType::Dumpster, 1673, 1242.5},
-    {ObjType::CatCoin, 1444.5, 1079},
-    {ObjType::SatDish, 770.5, 1078.5},
-    {ObjType::CatCoin, 698.5, 968},
-    {ObjType::CatCoin, 1211.5, 486},
-    {ObjType::Tree, 488, 1126.5},
+    {ObjType::Dumpster, 1673, 1242.5}, {ObjType::CatCoin, 1444.5, 1079}, {ObjType::SatDish, 770.5, 1078.5},
+    {ObjType::CatCoin, 698.5, 968},    {ObjType::CatCoin, 1211.5, 486},  {ObjType::Tree, 488, 1126.5},
     {ObjType::Tree, 924, 1125.5},
 };
 
@@ -184,8 +180,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level18(LoadLevels& kit) {
-  return kit.build({.catType = 3, .XMax = 2000, .YMax = 1350, .catX = 259, .catY = 695.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 18});
+  return kit.build({.catType = 3,
+                    .XMax = 2000,
+                    .YMax = 1350,
+                    .catX = 259,
+                    .catY = 695.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 18});
 }
 
 }  // namespace levels

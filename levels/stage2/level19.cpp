@@ -7,12 +7,8 @@ namespace levels {
 namespace {
 
 constexpr Placement kFg[] = {
-    {ObjType::Tree, 228, 1106.5},
-    {ObjType::Tree, 1432, 1105.5},
-    {ObjType::Dumpster, 1299, 1218.5},
-    {ObjType::CatCoin, 291.5, 926},
-    {ObjType::CatCoin, 652.5, 750},
-    {ObjType::CatCoin, 1048.5, 888},
+    {ObjType::Tree, 228, 1106.5},   {ObjType::Tree, 1432, 1105.5},  {ObjType::Dumpster, 1299, 1218.5},
+    {ObjType::CatCoin, 291.5, 926}, {ObjType::CatCoin, 652.5, 750}, {ObjType::CatCoin, 1048.5, 888},
 };
 
 constexpr Placement kMg[] = {
@@ -136,8 +132,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level19(LoadLevels& kit) {
-  return kit.build({.catType = 3, .XMax = 1600, .YMax = 1350, .catX = 1173, .catY = 547.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 19});
+  return kit.build({.catType = 3,
+                    .XMax = 1600,
+                    .YMax = 1350,
+                    .catX = 1173,
+                    .catY = 547.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 19});
 }
 
 }  // namespace levels

@@ -7,12 +7,8 @@ namespace levels {
 namespace {
 
 constexpr Placement kFg[] = {
-    {ObjType::Dumpster, 497, 1991.5},
-    {ObjType::CatCoin, 1056.5, 1628},
-    {ObjType::CatCoin, 442.5, 800},
-    {ObjType::CatCoin, 853.5, 959},
-    {ObjType::Bush1, 1069, 1303.5},
-    {ObjType::Bush1, 936, 997.5},
+    {ObjType::Dumpster, 497, 1991.5}, {ObjType::CatCoin, 1056.5, 1628}, {ObjType::CatCoin, 442.5, 800},
+    {ObjType::CatCoin, 853.5, 959},   {ObjType::Bush1, 1069, 1303.5},   {ObjType::Bush1, 936, 997.5},
     {ObjType::Tree, 1249, 1880.5},
 };
 
@@ -174,8 +170,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level20(LoadLevels& kit) {
-  return kit.build({.catType = 3, .XMax = 1350, .YMax = 2100, .catX = 359, .catY = 1485.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 20});
+  return kit.build({.catType = 3,
+                    .XMax = 1350,
+                    .YMax = 2100,
+                    .catX = 359,
+                    .catY = 1485.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 20});
 }
 
 }  // namespace levels

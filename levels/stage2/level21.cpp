@@ -168,8 +168,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level21(LoadLevels& kit) {
-  return kit.build({.catType = 3, .XMax = 1350, .YMax = 2100, .catX = 380, .catY = 537.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 21});
+  return kit.build({.catType = 3,
+                    .XMax = 1350,
+                    .YMax = 2100,
+                    .catX = 380,
+                    .catY = 537.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 21});
 }
 
 }  // namespace levels

@@ -7,11 +7,8 @@ namespace levels {
 namespace {
 
 constexpr Placement kFg[] = {
-    {ObjType::Tree, 587, 1080.5},
-    {ObjType::Dumpster, 1235, 1194.5},
-    {ObjType::CatCoin, 1207.5, 652},
-    {ObjType::CatCoin, 559.5, 761},
-    {ObjType::CatCoin, 951.5, 897},
+    {ObjType::Tree, 587, 1080.5},   {ObjType::Dumpster, 1235, 1194.5}, {ObjType::CatCoin, 1207.5, 652},
+    {ObjType::CatCoin, 559.5, 761}, {ObjType::CatCoin, 951.5, 897},
 };
 
 constexpr Placement kMg[] = {
@@ -139,8 +136,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level22(LoadLevels& kit) {
-  return kit.build({.catType = 3, .XMax = 1600, .YMax = 1300, .catX = 286, .catY = 634.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 22});
+  return kit.build({.catType = 3,
+                    .XMax = 1600,
+                    .YMax = 1300,
+                    .catX = 286,
+                    .catY = 634.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 22});
 }
 
 }  // namespace levels

@@ -7,12 +7,8 @@ namespace levels {
 namespace {
 
 constexpr Placement kFg[] = {
-    {ObjType::Tree2, 102.5, 1483.5},
-    {ObjType::Tree2, 1210.5, 1485.5},
-    {ObjType::CatCoin, 934.5, 856},
-    {ObjType::CatCoin, 622.5, 1548},
-    {ObjType::CatCoin, 304.5, 817},
-    {ObjType::Dumpster, 365, 1596.5},
+    {ObjType::Tree2, 102.5, 1483.5}, {ObjType::Tree2, 1210.5, 1485.5}, {ObjType::CatCoin, 934.5, 856},
+    {ObjType::CatCoin, 622.5, 1548}, {ObjType::CatCoin, 304.5, 817},   {ObjType::Dumpster, 365, 1596.5},
     {ObjType::Bush1, 788, 862.5},
 };
 
@@ -154,8 +150,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level23(LoadLevels& kit) {
-  return kit.build({.catType = 3, .XMax = 1350, .YMax = 1700, .catX = 788, .catY = 821.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 23});
+  return kit.build({.catType = 3,
+                    .XMax = 1350,
+                    .YMax = 1700,
+                    .catX = 788,
+                    .catY = 821.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 23});
 }
 
 }  // namespace levels

@@ -7,12 +7,8 @@ namespace levels {
 namespace {
 
 constexpr Placement kFg[] = {
-    {ObjType::CatCoin, 595.5, 1354},
-    {ObjType::CatCoin, 672.5, 724},
-    {ObjType::CatCoin, 817.5, 926},
-    {ObjType::Bush1, 755, 1249.5},
-    {ObjType::TaxiBase, 344.5, 1908.5},
-    {ObjType::TaxiMain, 343, 1866},
+    {ObjType::CatCoin, 595.5, 1354}, {ObjType::CatCoin, 672.5, 724},     {ObjType::CatCoin, 817.5, 926},
+    {ObjType::Bush1, 755, 1249.5},   {ObjType::TaxiBase, 344.5, 1908.5}, {ObjType::TaxiMain, 343, 1866},
 };
 
 constexpr Placement kMg[] = {
@@ -209,8 +205,15 @@ constexpr Decoration kBg[] = {
 }  // namespace
 
 LevelRecordPtr level24(LoadLevels& kit) {
-  return kit.build({.catType = 3, .XMax = 1350, .YMax = 2000, .catX = 700, .catY = 365.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 24});
+  return kit.build({.catType = 3,
+                    .XMax = 1350,
+                    .YMax = 2000,
+                    .catX = 700,
+                    .catY = 365.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 24});
 }
 
 }  // namespace levels

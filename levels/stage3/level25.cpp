@@ -1,4 +1,5 @@
-// Level 25 (1620 x 1900, the glass towers). A stepped tower with a rooftop garden; the cat works down its face from lamp to lamp, the gusts pushing it about, to the landing beam under the crane.
+// Level 25 (1620 x 1900, the glass towers). A stepped tower with a rooftop garden; the cat works down its
+// face from lamp to lamp, the gusts pushing it about, to the landing beam under the crane.
 
 #include "levels/Kit.hpp"
 
@@ -139,8 +140,15 @@ static_assert(std::size(kFg) == 3 && std::size(kMg) == 59 && std::size(kBg) == 5
 }  // namespace
 
 LevelRecordPtr level25(LoadLevels& kit) {
-  return kit.build({.catType = 1, .XMax = 1620, .YMax = 1900, .catX = 339, .catY = 343.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 25});
+  return kit.build({.catType = 1,
+                    .XMax = 1620,
+                    .YMax = 1900,
+                    .catX = 339,
+                    .catY = 343.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 25});
 }
 
 }  // namespace levels

@@ -1,16 +1,13 @@
-// Level 26 (1500 x 1675, the glass towers). The first start on a beam and the first fog; two strong gusts by the top edge, a gust corridor in the lower middle, the landing beam at the lower right.
+// Level 26 (1500 x 1675, the glass towers). The first start on a beam and the first fog; two strong gusts by
+// the top edge, a gust corridor in the lower middle, the landing beam at the lower right.
 
 #include "levels/Kit.hpp"
 
 namespace levels {
 namespace {
 constexpr Placement kFg[] = {
-    {ObjType::CatCoin, 935.5, 1532},
-    {ObjType::CatCoin, 338.5, 1492},
-    {ObjType::CatCoin, 1310.5, 190},
-    {ObjType::Fog1, 407.5, 1608.5},
-    {ObjType::Fog2, 730.5, 715.5},
-    {ObjType::Fog2, 824.5, 777.5},
+    {ObjType::CatCoin, 935.5, 1532}, {ObjType::CatCoin, 338.5, 1492}, {ObjType::CatCoin, 1310.5, 190},
+    {ObjType::Fog1, 407.5, 1608.5},  {ObjType::Fog2, 730.5, 715.5},   {ObjType::Fog2, 824.5, 777.5},
     {ObjType::Fog1, 303.5, 20.5},
 };
 
@@ -77,48 +74,27 @@ constexpr Placement kMg[] = {
 
 constexpr Decoration kBg[] = {
     // glass facade, column by column, then the rows beyond the top and bottom edges
-    deco("Sprites/Glass.png", 303, 108),
-    deco("Sprites/Glass.png", 303, 326),
-    deco("Sprites/Glass.png", 303, 544),
-    deco("Sprites/Glass.png", 303, 762),
-    deco("Sprites/Glass.png", 303, 980),
-    deco("Sprites/Glass.png", 303, 1198),
-    deco("Sprites/Glass.png", 303, 1416),
-    deco("Sprites/Glass.png", 303, 1634),
-    deco("Sprites/Glass.png", 605, 108),
-    deco("Sprites/Glass.png", 605, 326),
-    deco("Sprites/Glass.png", 605, 544),
-    deco("Sprites/Glass.png", 605, 762),
-    deco("Sprites/Glass.png", 605, 980),
-    deco("Sprites/Glass.png", 605, 1198),
-    deco("Sprites/Glass.png", 605, 1416),
-    deco("Sprites/Glass.png", 605, 1634),
-    deco("Sprites/Glass.png", 907, 108),
-    deco("Sprites/Glass.png", 907, 326),
-    deco("Sprites/Glass.png", 907, 544),
-    deco("Sprites/Glass.png", 907, 762),
-    deco("Sprites/Glass.png", 907, 980),
-    deco("Sprites/Glass.png", 907, 1198),
-    deco("Sprites/Glass.png", 907, 1416),
-    deco("Sprites/Glass.png", 907, 1634),
-    deco("Sprites/Glass.png", 1209, 108),
-    deco("Sprites/Glass.png", 1209, 326),
-    deco("Sprites/Glass.png", 1209, 544),
-    deco("Sprites/Glass.png", 1209, 762),
-    deco("Sprites/Glass.png", 1209, 980),
-    deco("Sprites/Glass.png", 1209, 1198),
-    deco("Sprites/Glass.png", 1209, 1416),
-    deco("Sprites/Glass.png", 1209, 1634),
-    deco("Sprites/Glass.png", 303, -110),
-    deco("Sprites/Glass.png", 605, -110),
-    deco("Sprites/Glass.png", 907, -110),
-    deco("Sprites/Glass.png", 1209, -110),
-    deco("Sprites/Glass.png", 303, 1850),
-    deco("Sprites/Glass.png", 605, 1850),
-    deco("Sprites/Glass.png", 907, 1850),
-    deco("Sprites/Glass.png", 1209, 1850),
-    deco("Sprites/Crane.png", 1409, 1200),
-    deco("Sprites/Exit.png", 1324, 1522.5),
+    deco("Sprites/Glass.png", 303, 108),   deco("Sprites/Glass.png", 303, 326),
+    deco("Sprites/Glass.png", 303, 544),   deco("Sprites/Glass.png", 303, 762),
+    deco("Sprites/Glass.png", 303, 980),   deco("Sprites/Glass.png", 303, 1198),
+    deco("Sprites/Glass.png", 303, 1416),  deco("Sprites/Glass.png", 303, 1634),
+    deco("Sprites/Glass.png", 605, 108),   deco("Sprites/Glass.png", 605, 326),
+    deco("Sprites/Glass.png", 605, 544),   deco("Sprites/Glass.png", 605, 762),
+    deco("Sprites/Glass.png", 605, 980),   deco("Sprites/Glass.png", 605, 1198),
+    deco("Sprites/Glass.png", 605, 1416),  deco("Sprites/Glass.png", 605, 1634),
+    deco("Sprites/Glass.png", 907, 108),   deco("Sprites/Glass.png", 907, 326),
+    deco("Sprites/Glass.png", 907, 544),   deco("Sprites/Glass.png", 907, 762),
+    deco("Sprites/Glass.png", 907, 980),   deco("Sprites/Glass.png", 907, 1198),
+    deco("Sprites/Glass.png", 907, 1416),  deco("Sprites/Glass.png", 907, 1634),
+    deco("Sprites/Glass.png", 1209, 108),  deco("Sprites/Glass.png", 1209, 326),
+    deco("Sprites/Glass.png", 1209, 544),  deco("Sprites/Glass.png", 1209, 762),
+    deco("Sprites/Glass.png", 1209, 980),  deco("Sprites/Glass.png", 1209, 1198),
+    deco("Sprites/Glass.png", 1209, 1416), deco("Sprites/Glass.png", 1209, 1634),
+    deco("Sprites/Glass.png", 303, -110),  deco("Sprites/Glass.png", 605, -110),
+    deco("Sprites/Glass.png", 907, -110),  deco("Sprites/Glass.png", 1209, -110),
+    deco("Sprites/Glass.png", 303, 1850),  deco("Sprites/Glass.png", 605, 1850),
+    deco("Sprites/Glass.png", 907, 1850),  deco("Sprites/Glass.png", 1209, 1850),
+    deco("Sprites/Crane.png", 1409, 1200), deco("Sprites/Exit.png", 1324, 1522.5),
 };
 
 static_assert(std::size(kFg) == 7 && std::size(kMg) == 58 && std::size(kBg) == 42);
@@ -126,8 +102,15 @@ static_assert(std::size(kFg) == 7 && std::size(kMg) == 58 && std::size(kBg) == 4
 }  // namespace
 
 LevelRecordPtr level26(LoadLevels& kit) {
-  return kit.build({.catType = 1, .XMax = 1500, .YMax = 1675, .catX = 183, .catY = 269.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 26});
+  return kit.build({.catType = 1,
+                    .XMax = 1500,
+                    .YMax = 1675,
+                    .catX = 183,
+                    .catY = 269.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 26});
 }
 
 }  // namespace levels

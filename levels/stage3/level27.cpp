@@ -1,19 +1,14 @@
-// Level 27 (1800 x 1675, the glass towers). Window-washer platforms that ride their ropes once the cat lands, two live wires in the middle, fog over the start and the landing beam at the lower right.
+// Level 27 (1800 x 1675, the glass towers). Window-washer platforms that ride their ropes once the cat lands,
+// two live wires in the middle, fog over the start and the landing beam at the lower right.
 
 #include "levels/Kit.hpp"
 
 namespace levels {
 namespace {
 constexpr Placement kFg[] = {
-    {ObjType::CatCoin, 319.5, 194},
-    {ObjType::CatCoin, 1051.5, 753},
-    {ObjType::CatCoin, 285.5, 1152},
-    {ObjType::Fog2, 862.5, 471.5},
-    {ObjType::Fog2, 895.5, 501.5},
-    {ObjType::Fog2, 1436.5, -0.5},
-    {ObjType::Fog2, 1436.5, -0.5},
-    {ObjType::Fog1, 127.5, 269.5},
-    {ObjType::Fog1, 1201.5, 1027.5},
+    {ObjType::CatCoin, 319.5, 194}, {ObjType::CatCoin, 1051.5, 753}, {ObjType::CatCoin, 285.5, 1152},
+    {ObjType::Fog2, 862.5, 471.5},  {ObjType::Fog2, 895.5, 501.5},   {ObjType::Fog2, 1436.5, -0.5},
+    {ObjType::Fog2, 1436.5, -0.5},  {ObjType::Fog1, 127.5, 269.5},   {ObjType::Fog1, 1201.5, 1027.5},
     {ObjType::Fog1, 626.5, 1634.5},
 };
 
@@ -141,8 +136,15 @@ static_assert(std::size(kFg) == 10 && std::size(kMg) == 35 && std::size(kBg) == 
 }  // namespace
 
 LevelRecordPtr level27(LoadLevels& kit) {
-  return kit.build({.catType = 1, .XMax = 1800, .YMax = 1675, .catX = 871, .catY = 232.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 27});
+  return kit.build({.catType = 1,
+                    .XMax = 1800,
+                    .YMax = 1675,
+                    .catX = 871,
+                    .catY = 232.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 27});
 }
 
 }  // namespace levels

@@ -1,19 +1,14 @@
-// Level 28 (1800 x 1675, the glass towers). A wall of window-washer platforms in six columns; most ride up or down once the cat lands, three stay put. No gusts and no lamps.
+// Level 28 (1800 x 1675, the glass towers). A wall of window-washer platforms in six columns; most ride up or
+// down once the cat lands, three stay put. No gusts and no lamps.
 
 #include "levels/Kit.hpp"
 
 namespace levels {
 namespace {
 constexpr Placement kFg[] = {
-    {ObjType::CatCoin, 298.5, 1440},
-    {ObjType::CatCoin, 1000.5, 297},
-    {ObjType::CatCoin, 868.5, 944},
-    {ObjType::Fog2, 432.5, 979.5},
-    {ObjType::Fog2, 1013.5, 1492.5},
-    {ObjType::Fog2, 417.5, 1598.5},
-    {ObjType::Fog2, 1189.5, -2.5},
-    {ObjType::Fog2, 1450.5, -2.5},
-    {ObjType::Fog2, 1475.5, 753.5},
+    {ObjType::CatCoin, 298.5, 1440}, {ObjType::CatCoin, 1000.5, 297}, {ObjType::CatCoin, 868.5, 944},
+    {ObjType::Fog2, 432.5, 979.5},   {ObjType::Fog2, 1013.5, 1492.5}, {ObjType::Fog2, 417.5, 1598.5},
+    {ObjType::Fog2, 1189.5, -2.5},   {ObjType::Fog2, 1450.5, -2.5},   {ObjType::Fog2, 1475.5, 753.5},
     {ObjType::Fog2, -15.5, 920.5},
 };
 
@@ -186,8 +181,15 @@ static_assert(std::size(kFg) == 10 && std::size(kMg) == 28 && std::size(kBg) == 
 }  // namespace
 
 LevelRecordPtr level28(LoadLevels& kit) {
-  return kit.build({.catType = 1, .XMax = 1800, .YMax = 1675, .catX = 378, .catY = 279.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 28});
+  return kit.build({.catType = 1,
+                    .XMax = 1800,
+                    .YMax = 1675,
+                    .catX = 378,
+                    .catY = 279.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 28});
 }
 
 }  // namespace levels

@@ -1,19 +1,14 @@
-// Level 30 (1800 x 1675, glass over brick). The first open window as the hiding place, at the bottom left; cat-lady windows, a band of gusts and wires along the top, a wire row over the lamps near the bottom.
+// Level 30 (1800 x 1675, glass over brick). The first open window as the hiding place, at the bottom left;
+// cat-lady windows, a band of gusts and wires along the top, a wire row over the lamps near the bottom.
 
 #include "levels/Kit.hpp"
 
 namespace levels {
 namespace {
 constexpr Placement kFg[] = {
-    {ObjType::CatCoin, 1357.5, 739},
-    {ObjType::CatCoin, 990.5, 1490},
-    {ObjType::CatCoin, 300.5, 667},
-    {ObjType::Fog3, 1419.5, 1606.5},
-    {ObjType::Fog3, 836.5, 1642.5},
-    {ObjType::Fog1, 62.5, 817.5},
-    {ObjType::Fog1, 374.5, 85.5},
-    {ObjType::Fog2, 1609.5, 641.5},
-    {ObjType::Fog2, 6.5, 1365.5},
+    {ObjType::CatCoin, 1357.5, 739}, {ObjType::CatCoin, 990.5, 1490}, {ObjType::CatCoin, 300.5, 667},
+    {ObjType::Fog3, 1419.5, 1606.5}, {ObjType::Fog3, 836.5, 1642.5},  {ObjType::Fog1, 62.5, 817.5},
+    {ObjType::Fog1, 374.5, 85.5},    {ObjType::Fog2, 1609.5, 641.5},  {ObjType::Fog2, 6.5, 1365.5},
     {ObjType::Bush1, 457, 705.5},
 };
 
@@ -179,8 +174,15 @@ static_assert(std::size(kFg) == 10 && std::size(kMg) == 71 && std::size(kBg) == 
 }  // namespace
 
 LevelRecordPtr level30(LoadLevels& kit) {
-  return kit.build({.catType = 1, .XMax = 1800, .YMax = 1675, .catX = 1686, .catY = 122.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 30});
+  return kit.build({.catType = 1,
+                    .XMax = 1800,
+                    .YMax = 1675,
+                    .catX = 1686,
+                    .catY = 122.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 30});
 }
 
 }  // namespace levels

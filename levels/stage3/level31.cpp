@@ -1,19 +1,14 @@
-// Level 31 (1800 x 1450, the brick towers). The first arcs and vents: the cat starts mid-facade, arc boxes guard a vent and a cat-lady window, and the open window waits at the lower right.
+// Level 31 (1800 x 1450, the brick towers). The first arcs and vents: the cat starts mid-facade, arc boxes
+// guard a vent and a cat-lady window, and the open window waits at the lower right.
 
 #include "levels/Kit.hpp"
 
 namespace levels {
 namespace {
 constexpr Placement kFg[] = {
-    {ObjType::CatCoin, 1365.5, 654},
-    {ObjType::CatCoin, 262.5, 739},
-    {ObjType::CatCoin, 1436.5, 92},
-    {ObjType::Fog1, 250.5, 1077.5},
-    {ObjType::Fog2, 263.5, 787.5},
-    {ObjType::Fog3, 1669.5, 487.5},
-    {ObjType::Fog2, 1192.5, 1414.5},
-    {ObjType::Fog2, 938.5, 1470.5},
-    {ObjType::Fog2, 607.5, 1350.5},
+    {ObjType::CatCoin, 1365.5, 654}, {ObjType::CatCoin, 262.5, 739}, {ObjType::CatCoin, 1436.5, 92},
+    {ObjType::Fog1, 250.5, 1077.5},  {ObjType::Fog2, 263.5, 787.5},  {ObjType::Fog3, 1669.5, 487.5},
+    {ObjType::Fog2, 1192.5, 1414.5}, {ObjType::Fog2, 938.5, 1470.5}, {ObjType::Fog2, 607.5, 1350.5},
     {ObjType::Fog1, 1288.5, -45.5},
 };
 
@@ -167,8 +162,15 @@ static_assert(std::size(kFg) == 10 && std::size(kMg) == 64 && std::size(kBg) == 
 }  // namespace
 
 LevelRecordPtr level31(LoadLevels& kit) {
-  return kit.build({.catType = 1, .XMax = 1800, .YMax = 1450, .catX = 933, .catY = 671.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 31});
+  return kit.build({.catType = 1,
+                    .XMax = 1800,
+                    .YMax = 1450,
+                    .catX = 933,
+                    .catY = 671.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 31});
 }
 
 }  // namespace levels

@@ -6,12 +6,8 @@
 namespace levels {
 namespace {
 constexpr Placement kFg[] = {
-    {ObjType::CatCoin, 1278.5, 125},
-    {ObjType::CatCoin, 687.5, 88},
-    {ObjType::CatCoin, 709.5, 1038},
-    {ObjType::Fog1, 1243.5, 394.5},
-    {ObjType::Fog1, 1286.5, 847.5},
-    {ObjType::Fog1, 139.5, 1139.5},
+    {ObjType::CatCoin, 1278.5, 125}, {ObjType::CatCoin, 687.5, 88},  {ObjType::CatCoin, 709.5, 1038},
+    {ObjType::Fog1, 1243.5, 394.5},  {ObjType::Fog1, 1286.5, 847.5}, {ObjType::Fog1, 139.5, 1139.5},
     {ObjType::Fog1, 286.5, 16.5},
 };
 
@@ -169,8 +165,15 @@ static_assert(std::size(kFg) == 7 && std::size(kMg) == 46 && std::size(kBg) == 9
 }  // namespace
 
 LevelRecordPtr level33(LoadLevels& kit) {
-  return kit.build({.catType = 1, .XMax = 1500, .YMax = 1600, .catX = 236, .catY = 357.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 33});
+  return kit.build({.catType = 1,
+                    .XMax = 1500,
+                    .YMax = 1600,
+                    .catX = 236,
+                    .catY = 357.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 33});
 }
 
 }  // namespace levels

@@ -7,12 +7,8 @@
 namespace levels {
 namespace {
 constexpr Placement kFg[] = {
-    {ObjType::CatCoin, 589.5, 117},
-    {ObjType::CatCoin, 1721.5, 641},
-    {ObjType::CatCoin, 1903.5, 924},
-    {ObjType::TaxiBase, 1188.5, 1357.5},
-    {ObjType::TaxiMain, 1186, 1315},
-    {ObjType::Bush1, 1395, 346.5},
+    {ObjType::CatCoin, 589.5, 117},      {ObjType::CatCoin, 1721.5, 641}, {ObjType::CatCoin, 1903.5, 924},
+    {ObjType::TaxiBase, 1188.5, 1357.5}, {ObjType::TaxiMain, 1186, 1315}, {ObjType::Bush1, 1395, 346.5},
 };
 
 constexpr Placement kMg[] = {
@@ -194,8 +190,15 @@ static_assert(std::size(kFg) == 6 && std::size(kMg) == 64 && std::size(kBg) == 1
 }  // namespace
 
 LevelRecordPtr level36(LoadLevels& kit) {
-  return kit.build({.catType = 1, .XMax = 2100, .YMax = 1430, .catX = 755, .catY = 542.5,
-                    .fg = kFg, .mg = kMg, .bg = kBg, .levelNumber = 36});
+  return kit.build({.catType = 1,
+                    .XMax = 2100,
+                    .YMax = 1430,
+                    .catX = 755,
+                    .catY = 542.5,
+                    .fg = kFg,
+                    .mg = kMg,
+                    .bg = kBg,
+                    .levelNumber = 36});
 }
 
 }  // namespace levels

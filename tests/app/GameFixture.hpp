@@ -71,7 +71,9 @@ class GameFixture : public ::testing::Test {
   }
   void ticks(int n) { headless->ticks(n); }
 
-  bool printed(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+  bool printed(const std::string& line) const {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
   int printedCount(const std::string& line) const {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
   }

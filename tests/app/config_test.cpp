@@ -11,12 +11,14 @@ TEST(ConfigAddresses, ReviewByPlatformAndStore) {
   c.amazonHost = "www.amazon.com";
   c.googlePlayWebHost = "play.google.com";
   c.iosStoreHost = "itunes.apple.com";
-  const std::string iosPath = "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=123";
+  const std::string iosPath =
+      "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=123";
   struct Case {
     bool android, amazon;
     std::string store, web;
   } cases[] = {
-      {true, false, "market://details?id=com.example.game", "https://play.google.com/store/apps/details?id=com.example.game"},
+      {true, false, "market://details?id=com.example.game",
+       "https://play.google.com/store/apps/details?id=com.example.game"},
       {true, true, "http://www.amazon.com/gp/mas/dl/android?p=com.example.game",
        "https://www.amazon.com/gp/mas/dl/android?p=com.example.game"},
       // iOS ignores the Android store flag.

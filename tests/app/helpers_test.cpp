@@ -35,9 +35,11 @@ TEST(Round, HalfUpToDecimals) {
     double x;
     int decimals;
     double expected;
-  } cases[] = {{12.125, 2, 12.13}, {2.5, 0, 3}, {-1.5, 0, -1}, {-2.5, 0, -2}, {2.4999, 0, 2},
-               {7, 0, 7},          {1234.5678, 1, 1234.6}, {0.333333, 3, 0.333}, {15, -1, 20}};
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(app::round(c.x, c.decimals), c.expected) << c.x << " " << c.decimals;
+  } cases[] = {{12.125, 2, 12.13},     {2.5, 0, 3},          {-1.5, 0, -1},
+               {-2.5, 0, -2},          {2.4999, 0, 2},       {7, 0, 7},
+               {1234.5678, 1, 1234.6}, {0.333333, 3, 0.333}, {15, -1, 20}};
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(app::round(c.x, c.decimals), c.expected) << c.x << " " << c.decimals;
   EXPECT_DOUBLE_EQ(app::round(2.5), 3);  // no decimals by default
 }
 
@@ -149,15 +151,20 @@ TEST(Modules, AModuleWithoutADefaultConstructorIsMadeByItsFactory) {
   auto make = [] { return std::make_shared<KitLikeModule>(7); };
   EXPECT_EQ(app::modules().require<KitLikeModule>("loadLevels", make).seed, 7);
   // Loaded once: a second require finds it and does not call the factory.
-  EXPECT_EQ(app::modules().require<KitLikeModule>("loadLevels", [] { return std::make_shared<KitLikeModule>(9); }).seed,
+  EXPECT_EQ(app::modules()
+                .require<KitLikeModule>("loadLevels", [] { return std::make_shared<KitLikeModule>(9); })
+                .seed,
             7);
   EXPECT_EQ(KitLikeModule::loads, 1);
   app::unrequire("loadLevels");
-  EXPECT_EQ(app::modules().require<KitLikeModule>("loadLevels", [] { return std::make_shared<KitLikeModule>(9); }).seed,
+  EXPECT_EQ(app::modules()
+                .require<KitLikeModule>("loadLevels", [] { return std::make_shared<KitLikeModule>(9); })
+                .seed,
             9);
   // A factory that makes nothing is a fault of the caller, not a null module.
-  EXPECT_THROW(app::modules().require<KitLikeModule>("other", [] { return std::shared_ptr<KitLikeModule>(); }),
-               std::logic_error);
+  EXPECT_THROW(
+      app::modules().require<KitLikeModule>("other", [] { return std::shared_ptr<KitLikeModule>(); }),
+      std::logic_error);
   EXPECT_FALSE(app::modules().isLoaded("other"));
   app::modules().clear();
 }

@@ -1,7 +1,7 @@
 // The game-network login at application start, the achievement set and the reporting rule.
 
-#include "GameFixture.hpp"
 #include "app/network.hpp"
+#include "GameFixture.hpp"
 #include "engine/device/Alert.hpp"
 #include "engine/device/GameNetwork.hpp"
 
@@ -56,7 +56,8 @@ TEST_F(GameFixture, AndroidHasNoLoginAndNoAlert) {
   EXPECT_FALSE(app::reportAchievement(ids().youreAwesome));
   // The short form goes out regardless, with the bare identifier.
   app::reportAchievementBare(ids().youreAwesome);
-  EXPECT_EQ(game->network().requestLog(), (std::vector<std::string>{"unlockAchievement " + ids().youreAwesome}));
+  EXPECT_EQ(game->network().requestLog(),
+            (std::vector<std::string>{"unlockAchievement " + ids().youreAwesome}));
 }
 
 TEST_F(GameFixture, ReportingRuleSendsEachAchievementOnceUntilConfirmed) {
@@ -89,9 +90,10 @@ TEST_F(GameFixture, ReportingRuleSendsEachAchievementOnceUntilConfirmed) {
   EXPECT_FALSE(app::setContains(app::globals().achievements, ids().elec50X));
   EXPECT_TRUE(app::reportAchievement(ids().elec50X));
 
-  EXPECT_EQ(std::vector<std::string>(log.begin() + before, log.end()),
-            (std::vector<std::string>{"unlockAchievement " + ids().millionPoints, "unlockAchievement " + ids().elec50X,
-                                      "unlockAchievement " + ids().elec50X}));
+  EXPECT_EQ(
+      std::vector<std::string>(log.begin() + before, log.end()),
+      (std::vector<std::string>{"unlockAchievement " + ids().millionPoints,
+                                "unlockAchievement " + ids().elec50X, "unlockAchievement " + ids().elec50X}));
 }
 
 TEST_F(GameFixture, AchievementsEarnedInOneRunAreListedInTheNext) {

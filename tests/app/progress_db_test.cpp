@@ -9,10 +9,10 @@
 #include "engine/db/Database.hpp"
 
 namespace fs = std::filesystem;
-using apptest::GameFixture;
-using apptest::shippedDb;
 using app::LevelColumn;
 using app::LevelRange;
+using apptest::GameFixture;
+using apptest::shippedDb;
 
 namespace {
 std::string readAll(const std::string& path) {
@@ -39,10 +39,12 @@ TEST_F(GameFixture, UnusableDocumentsCopyIsMovedAsideAndReplaced) {
     const char* what;
     std::function<void(const std::string&)> make;
   } cases[] = {
-      {"not a database", [](const std::string& p) { writeAll(p, "these are not the cats you are looking for"); }},
+      {"not a database",
+       [](const std::string& p) { writeAll(p, "these are not the cats you are looking for"); }},
       {"empty file", [](const std::string& p) { writeAll(p, ""); }},
       {"truncated", [&](const std::string& p) { writeAll(p, shipped.substr(0, shipped.size() / 2)); }},
-      {"a level row missing", [](const std::string& p) { writeAltered(p, "DELETE FROM level WHERE level_nbr = 36"); }},
+      {"a level row missing",
+       [](const std::string& p) { writeAltered(p, "DELETE FROM level WHERE level_nbr = 36"); }},
       {"two system rows", [](const std::string& p) { writeAltered(p, "INSERT INTO system VALUES (1, 0)"); }},
       {"text in a statistic",
        [](const std::string& p) { writeAltered(p, "UPDATE level SET splat = 'lots' WHERE level_nbr = 3"); }},

@@ -11,8 +11,8 @@
 
 namespace fs = std::filesystem;
 using apptest::GameFixture;
-using apptest::shippedDb;
 using apptest::GameRun;
+using apptest::shippedDb;
 
 TEST(SoundBank, EverySoundShipsInBothForms) {
   std::set<std::string> keys;
@@ -87,9 +87,9 @@ TEST_F(GameFixture, UnknownSoundKeyPlaysNothingAndStillAnswers) {
   ASSERT_EQ(start(), 0);
   bool answered = false, completed = true;
   const int channel = app::playSound("meow", {.onComplete = [&](const engine::AudioCompletion& c) {
-                                               answered = true;
-                                               completed = c.completed;
-                                             }});
+                                       answered = true;
+                                       completed = c.completed;
+                                     }});
   EXPECT_EQ(channel, 0);
   EXPECT_TRUE(printed("No sound named meow"));
   EXPECT_TRUE(app::globals().audio->nullBackend()->plays().empty());

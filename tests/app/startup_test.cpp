@@ -142,7 +142,8 @@ TEST_F(GameFixture, MissingShippedDatabaseStopsTheGameWithOneLine) {
   const int status = start(run);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1);
-  const std::string expected = "tumbix: the game's progress database is missing: " + bare.file("tumbix.db") + "\n";
+  const std::string expected =
+      "tumbix: the game's progress database is missing: " + bare.file("tumbix.db") + "\n";
   EXPECT_NE(err.find(expected), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(docFile()));
   EXPECT_FALSE(app::db().isOpen());

@@ -96,8 +96,9 @@ TEST_F(CatTest, NewCatBuildsSpriteBodyShadowArrowImpactAndEmitter) {
   // "standing" plays; all fifteen sequences are there.
   EXPECT_EQ(cat->sprite->sequence(), "standing");
   EXPECT_TRUE(cat->sprite->isPlaying());
-  for (const char* s : {"standing", "jumpUL", "jumpUR", "jumpDL", "jumpDR", "flyingStatic", "flying", "slideL", "slideR",
-                        "splat", "grabbed", "shocked", "cartwheel", "invisible", "climbing"})
+  for (const char* s :
+       {"standing", "jumpUL", "jumpUR", "jumpDL", "jumpDR", "flyingStatic", "flying", "slideL", "slideR",
+        "splat", "grabbed", "shocked", "cartwheel", "invisible", "climbing"})
     EXPECT_TRUE(cat->sprite->set()->sequence(s)) << s;
   EXPECT_EQ(cat->sprite->set()->sequences().size(), 15u);
   const auto* shocked = cat->sprite->set()->sequence("shocked");

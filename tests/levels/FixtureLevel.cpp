@@ -11,12 +11,8 @@ using levels::Placement;
 namespace {
 
 constexpr Placement kBusyFg[] = {
-    {ObjType::Bush5, 589, 1084.5},
-    {ObjType::CatCoin, 600.5, 876},
-    {ObjType::CatCoin, 563.5, 786},
-    {ObjType::CatCoin, 609.5, 965},
-    {ObjType::Tree, 726, 981.5},
-    {ObjType::Dumpster, 300, 1100},
+    {ObjType::Bush5, 589, 1084.5},  {ObjType::CatCoin, 600.5, 876}, {ObjType::CatCoin, 563.5, 786},
+    {ObjType::CatCoin, 609.5, 965}, {ObjType::Tree, 726, 981.5},    {ObjType::Dumpster, 300, 1100},
 };
 
 constexpr Placement kBusyMg[] = {
@@ -42,7 +38,8 @@ std::vector<Decoration> busyBg() {
   std::vector<Decoration> bg;
   bg.push_back(levels::deco("Sprites/BackgroundBushes.png", 425, 1000));
   bg.push_back(levels::deco("Sprites/Birds.png", 100, 100));
-  while (bg.size() < kBusyBgCount - 1) bg.push_back(levels::deco("Sprites/Window5.png", 10.0 * bg.size(), 500));
+  while (bg.size() < kBusyBgCount - 1)
+    bg.push_back(levels::deco("Sprites/Window5.png", 10.0 * bg.size(), 500));
   bg.push_back(levels::deco("Sprites/Exit.png", 579, 1019.5));
   return bg;
 }
@@ -55,13 +52,25 @@ constexpr Decoration kBareBg[] = {levels::deco("Sprites/Exit.png", 290, 435)};
 
 levels::LevelRecordPtr buildBusy(levels::LoadLevels& kit) {
   static const std::vector<Decoration> bg = busyBg();
-  return kit.build({.catType = 2, .XMax = 850, .YMax = 1200, .catX = 540, .catY = 711.5, .fg = kBusyFg,
-                    .mg = kBusyMg, .bg = bg});
+  return kit.build({.catType = 2,
+                    .XMax = 850,
+                    .YMax = 1200,
+                    .catX = 540,
+                    .catY = 711.5,
+                    .fg = kBusyFg,
+                    .mg = kBusyMg,
+                    .bg = bg});
 }
 
 levels::LevelRecordPtr buildBare(levels::LoadLevels& kit) {
-  return kit.build({.catType = 1, .XMax = 400, .YMax = 600, .catX = 200, .catY = 300, .fg = kBareFg,
-                    .mg = kBareMg, .bg = kBareBg});
+  return kit.build({.catType = 1,
+                    .XMax = 400,
+                    .YMax = 600,
+                    .catX = 200,
+                    .catY = 300,
+                    .fg = kBareFg,
+                    .mg = kBareMg,
+                    .bg = kBareBg});
 }
 
 }  // namespace fixture

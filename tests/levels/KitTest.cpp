@@ -28,8 +28,9 @@ TEST_F(KitTest, KeysCountDownWithinEachLayer) {
   ASSERT_TRUE(rec);
 
   // Six fg objects, then the dumpster floor the kit adds.
-  EXPECT_EQ(keysOf(*rec->fg), (std::vector<std::string>{"objects005", "objects004", "objects003", "objects002",
-                                                        "objects001", "objects000", "DumpsterFloor"}));
+  EXPECT_EQ(keysOf(*rec->fg),
+            (std::vector<std::string>{"objects005", "objects004", "objects003", "objects002", "objects001",
+                                      "objects000", "DumpsterFloor"}));
 
   // Fifteen mg objects count down from 14; the camera keeps the index it was given.
   auto mg = keysOf(*rec->mg);
@@ -116,7 +117,8 @@ TEST_F(KitTest, TypedObjectsTakeTheirCatalogueLookAndPresetBody) {
       EXPECT_TRUE(sprite->isPlaying());
       EXPECT_EQ(sprite->sheet(), kit->sheet(c.type));
     } else {
-      EXPECT_EQ(dynamic_cast<engine::Image*>(obj)->path().find(std::string("Sprites/") + std::string(toString(c.type))),
+      EXPECT_EQ(dynamic_cast<engine::Image*>(obj)->path().find(std::string("Sprites/") +
+                                                               std::string(toString(c.type))),
                 0u);
     }
     auto* body = engine::bodyOf(*obj);
@@ -170,7 +172,8 @@ TEST_F(KitTest, PlacementDeparturesAndMultiFixtureBodies) {
   auto* dumpster = rec->fg->find("objects000");
   ASSERT_TRUE(isType(*dumpster, ObjType::Dumpster));
   EXPECT_EQ(engine::bodyOf(*dumpster)->fixtureCount(), 2);
-  for (b2Fixture* f = onlyFixture(*dumpster); f; f = f->GetNext()) EXPECT_NEAR(f->GetRestitution(), 0.1, 1e-6);
+  for (b2Fixture* f = onlyFixture(*dumpster); f; f = f->GetNext())
+    EXPECT_NEAR(f->GetRestitution(), 0.1, 1e-6);
 }
 
 TEST_F(KitTest, BackgroundDecorationsHaveNoTypeAndNoBody) {
@@ -275,8 +278,9 @@ TEST_F(KitTest, UnusedSheetsGoAfterTheBuildAndTheRestInCleanLevel) {
   EXPECT_EQ(kit->heldSheetCount(), 15);
 
   auto rec = fixture::buildBusy(*kit);
-  const std::set<ObjType> kept = {ObjType::CatCoin,  ObjType::Light,  ObjType::ElecArcUpDown, ObjType::ElecArcLeftRight,
-                                  ObjType::VentIn,   ObjType::VentOut, ObjType::Birds,        ObjType::Window};
+  const std::set<ObjType> kept = {
+      ObjType::CatCoin, ObjType::Light,   ObjType::ElecArcUpDown, ObjType::ElecArcLeftRight,
+      ObjType::VentIn,  ObjType::VentOut, ObjType::Birds,         ObjType::Window};
   for (const auto& [type, sheet] : sheets) {
     SCOPED_TRACE(std::string(toString(type)));
     EXPECT_EQ(kit->holdsSheet(type), kept.count(type) == 1);
@@ -382,9 +386,9 @@ TEST_F(KitTest, EveryFileTheKitNamesShips) {
     files.push_back(std::string(catTypeSpec(t).stem) + ".png");
     files.push_back(std::string(catTypeSpec(t).stem) + "_2x.png");
   }
-  for (const char* f : {"Sprites/Impact.png", "Sprites/Shadow.png", "Sprites/Arrow.png", "Sprites/Screetch.png",
-                        "Sprites/Wheel.png", "Sprites/Siren.png", "Sprites/AnimalControl.png",
-                        "Sprites/AnimalControlBase.png"})
+  for (const char* f : {"Sprites/Impact.png", "Sprites/Shadow.png", "Sprites/Arrow.png",
+                        "Sprites/Screetch.png", "Sprites/Wheel.png", "Sprites/Siren.png",
+                        "Sprites/AnimalControl.png", "Sprites/AnimalControlBase.png"})
     files.push_back(f);
   for (const auto& f : files) EXPECT_TRUE(engine::display().fileExists(f)) << f;
 }

@@ -67,7 +67,8 @@ class Road : public ::testing::Test {
   // Waits for play to start and the cat to stand still, then flings it at `angle` degrees
   // (0 right, 90 down) with a finger pulled back from the cat.
   void fling(double angle) {
-    for (int i = 0; i < 30 * 30 && !(game::currentPlayGame() && game::currentPlayGame()->playStarted); ++i) ticks(1);
+    for (int i = 0; i < 30 * 30 && !(game::currentPlayGame() && game::currentPlayGame()->playStarted); ++i)
+      ticks(1);
     auto* pg = game::currentPlayGame();
     ASSERT_TRUE(pg && pg->playStarted);
     ticks(30);
@@ -82,7 +83,8 @@ class Road : public ::testing::Test {
     ticks(1);
   }
   double firstReplayAngle(int level) {
-    std::ifstream in(std::string(TUMBIX_SOURCE_DIR) + "/tests/levels/replays/level0" + std::to_string(level) + ".txt");
+    std::ifstream in(std::string(TUMBIX_SOURCE_DIR) + "/tests/levels/replays/level0" + std::to_string(level) +
+                     ".txt");
     std::string line;
     while (std::getline(in, line))
       if (!line.empty() && line[0] != '#') return std::stod(line);
@@ -98,7 +100,7 @@ TEST_F(Road, FromTheMainMenuThroughAWinToTheNextLevelAndBackToLevelSelection) {
   ASSERT_TRUE(waitFor("mainMenu"));
   tap(160, 283);  // play
   ASSERT_TRUE(waitFor("levelSelect"));
-  tap(65, 65);    // level 1
+  tap(65, 65);  // level 1
   ticks(5);
   ASSERT_EQ(app::scenes().popupName(), "lvlStats");
   tap(160, 417);  // its play button

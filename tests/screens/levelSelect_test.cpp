@@ -20,7 +20,7 @@ TEST(LevelSelect, ButtonsAndBadgesFollowTheDatabase) {
   g.db().exec("UPDATE level SET num_posters = 3 WHERE level_nbr = 5");  // still locked
   g.db().exec("UPDATE level SET locked = 0, num_posters = 1 WHERE level_nbr = 14");
   g.db().exec("UPDATE level SET num_posters = 7 WHERE level_nbr = 30");  // out of range: no badge
-  g.db().exec("DELETE FROM level WHERE level_nbr = 31");                // no row: playable, no badge
+  g.db().exec("DELETE FROM level WHERE level_nbr = 31");                 // no row: playable, no badge
   g.tap("play");
   ASSERT_TRUE(g.waitFor("levelSelect"));
 
@@ -29,7 +29,7 @@ TEST(LevelSelect, ButtonsAndBadgesFollowTheDatabase) {
     const char* button;
     const char* badge;
   } cases[] = {
-      {1, "level1", "cat20"}, {2, "level2", "cat22"},  {3, "locked", "cat20"}, {5, "locked", "cat23"},
+      {1, "level1", "cat20"},  {2, "level2", "cat22"},  {3, "locked", "cat20"},   {5, "locked", "cat23"},
       {14, "level2", "cat31"}, {25, "locked", "cat10"}, {30, "locked", "<none>"}, {31, "level7", "<none>"},
   };
   for (const auto& c : cases) {

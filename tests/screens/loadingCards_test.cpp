@@ -14,7 +14,8 @@ void enterCard(ScreensGame& g, int level) {
   ASSERT_TRUE(g.waitFor("changeLevel", 1000));
 }
 const char* kIosReview =
-    "itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=584210397";
+    "itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/"
+    "viewContentsUserReviews?type=Purple+Software&id=584210397";
 }  // namespace
 
 TEST(ReviewPrompt, EachAnswer) {
@@ -36,7 +37,8 @@ TEST(ReviewPrompt, EachAnswer) {
     g.alerts().answerAlert(c.answer);
     g.ticks(1);
     EXPECT_EQ(g.systemValue("rate"), c.rate);
-    EXPECT_EQ(g.urls->opened, c.opensStore ? std::vector<std::string>{kIosReview} : std::vector<std::string>{});
+    EXPECT_EQ(g.urls->opened,
+              c.opensStore ? std::vector<std::string>{kIosReview} : std::vector<std::string>{});
     g.ms(1400);
     EXPECT_EQ(g.scene(), "changeLevel");
     g.ms(150);
@@ -87,7 +89,8 @@ TEST(ReviewPrompt, AndroidStoresAndTheWebFallback) {
     enterCard(g, 25);
     g.alerts().answerAlert(1);
     g.ticks(1);
-    EXPECT_EQ(g.urls->opened, std::vector<std::string>{"http://www.amazon.com/gp/mas/dl/android?p=com.vorlask.tumbix"});
+    EXPECT_EQ(g.urls->opened,
+              std::vector<std::string>{"http://www.amazon.com/gp/mas/dl/android?p=com.vorlask.tumbix"});
   }
   {
     ScreensGame g({.platform = "android", .configure = [](app::Config& c) { c.amazon = false; }});
@@ -95,14 +98,16 @@ TEST(ReviewPrompt, AndroidStoresAndTheWebFallback) {
     enterCard(g, 25);
     g.alerts().answerAlert(1);
     g.ticks(1);
-    EXPECT_EQ(g.urls->opened, (std::vector<std::string>{"market://details?id=com.vorlask.tumbix",
-                                                         "https://play.google.com/store/apps/details?id=com.vorlask.tumbix"}));
+    EXPECT_EQ(g.urls->opened,
+              (std::vector<std::string>{"market://details?id=com.vorlask.tumbix",
+                                        "https://play.google.com/store/apps/details?id=com.vorlask.tumbix"}));
     EXPECT_EQ(g.systemValue("rate"), 1);
   }
 }
 
 TEST(LoadingCards, CardByStageAndAudio) {
-  const std::pair<int, const char*> cards[] = {{12, "LoadingStage1"}, {13, "LoadingStage2"}, {36, "LoadingStage3"}};
+  const std::pair<int, const char*> cards[] = {
+      {12, "LoadingStage1"}, {13, "LoadingStage2"}, {36, "LoadingStage3"}};
   for (auto [level, file] : cards) {
     SCOPED_TRACE(level);
     ScreensGame g;

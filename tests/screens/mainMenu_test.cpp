@@ -17,7 +17,8 @@ TEST(MainMenu, ButtonsByPlatformAndEdition) {
                {"android", true, true, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.platform) + (c.kelpWorks ? " partner" : ""));
-    ScreensGame g({.platform = c.platform, .configure = [&](app::Config& cfg) { cfg.kelpWorks = c.kelpWorks; }});
+    ScreensGame g(
+        {.platform = c.platform, .configure = [&](app::Config& cfg) { cfg.kelpWorks = c.kelpWorks; }});
     ASSERT_TRUE(g.waitFor("mainMenu", 6000));
     EXPECT_EQ(g.find("exit") != nullptr, c.exit);
     EXPECT_EQ(g.find("leaderboard") != nullptr, c.network);
@@ -36,7 +37,8 @@ TEST(MainMenu, PartnerSplashOnAndroidThenTheMenu) {
   ASSERT_TRUE(g.waitFor("mainMenu", 800));
   // The partner's page is one of the links.
   g.tap("moreGames");
-  EXPECT_EQ(g.urls->opened, std::vector<std::string>{"http://www.kelpworks.com/xpromo/?game=tumbix&store=nook"});
+  EXPECT_EQ(g.urls->opened,
+            std::vector<std::string>{"http://www.kelpworks.com/xpromo/?game=tumbix&store=nook"});
 }
 
 TEST(MainMenu, SoundToggleWritesVolume) {
@@ -62,7 +64,7 @@ TEST(MainMenu, NotesRiseOnlyWhileSoundIsOn) {
   auto countNotes = [&] {
     int n = 0;
     for (const auto& c : g.find("front")->isGroup() ? static_cast<engine::Group*>(g.find("front"))->children()
-                                                   : std::vector<engine::DisplayPtr>{})
+                                                    : std::vector<engine::DisplayPtr>{})
       n += c->name == "note";
     return n;
   };

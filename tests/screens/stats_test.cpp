@@ -9,14 +9,15 @@ TEST(LevelStats, ShowsTheRowOfTheChosenLevel) {
   ScreensGame g;
   ASSERT_TRUE(g.waitFor("mainMenu"));
   g.db().exec(
-      "UPDATE level SET high_score = 8123, best_time = 75, total_win = 3, avg_time = 119.6, avg_jumps = 3.6666, "
+      "UPDATE level SET high_score = 8123, best_time = 75, total_win = 3, avg_time = 119.6, avg_jumps = "
+      "3.6666, "
       "animal_control = 2, cat_lady = 0, electricity = 11, splat = 1 WHERE level_nbr = 7");
   app::globals().selectedLvl = 7;
   ASSERT_TRUE(g.scenes().showPopup("lvlStats", {{"currScreen", "levelSelect"}}));
   const std::pair<const char*, const char*> expected[] = {
-      {"high_score", "8123"}, {"best_time", "1:15"},     {"total_win", "3"}, {"avg_time", "2:00"},
-      {"avg_jumps", "3.67"},  {"animal_control", "2"},   {"cat_lady", "-"},  {"electricity", "11"},
-      {"splat", "1"},
+      {"high_score", "8123"}, {"best_time", "1:15"}, {"total_win", "3"},
+      {"avg_time", "2:00"},   {"avg_jumps", "3.67"}, {"animal_control", "2"},
+      {"cat_lady", "-"},      {"electricity", "11"}, {"splat", "1"},
   };
   for (auto [name, text] : expected) EXPECT_EQ(g.textOf(name), text) << name;
   // Right-aligned: the right edge stays where it was put, whatever the text.

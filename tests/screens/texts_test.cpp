@@ -45,12 +45,17 @@ TEST(LevelSelectPages, SwipeTable) {
     Page page;
     const char* leave;
   } cases[] = {
-      {Page::Left, -41, false, Page::Center, ""},  {Page::Left, -40, false, Page::Left, ""},
-      {Page::Left, 40, false, Page::Left, ""},     {Page::Left, 41, false, Page::Left, "mainMenu"},
-      {Page::Center, -41, false, Page::Right, ""}, {Page::Center, 41, false, Page::Left, ""},
-      {Page::Center, 0, false, Page::Center, ""},  {Page::Right, -41, false, Page::Right, ""},
+      {Page::Left, -41, false, Page::Center, ""},
+      {Page::Left, -40, false, Page::Left, ""},
+      {Page::Left, 40, false, Page::Left, ""},
+      {Page::Left, 41, false, Page::Left, "mainMenu"},
+      {Page::Center, -41, false, Page::Right, ""},
+      {Page::Center, 41, false, Page::Left, ""},
+      {Page::Center, 0, false, Page::Center, ""},
+      {Page::Right, -41, false, Page::Right, ""},
       {Page::Right, -41, true, Page::Right, "showCredits"},
-      {Page::Right, -40, true, Page::Right, ""},   {Page::Right, 41, true, Page::Center, ""},
+      {Page::Right, -40, true, Page::Right, ""},
+      {Page::Right, 41, true, Page::Center, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(pageName(c.shown)) + " " + std::to_string(c.travel));

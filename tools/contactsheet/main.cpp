@@ -96,8 +96,9 @@ void fillChecker(SDL_Surface* sheet, const SDL_Rect& area) {
     for (int x = area.x; x < area.x + area.w; x += sq) {
       SDL_Rect r{x, y, std::min(sq, area.x + area.w - x), std::min(sq, area.y + area.h - y)};
       const bool dark = ((x - area.x) / sq + (y - area.y) / sq) % 2 == 0;
-      SDL_FillRect(sheet, &r, dark ? SDL_MapRGB(sheet->format, 150, 150, 156)
-                                   : SDL_MapRGB(sheet->format, 180, 180, 186));
+      SDL_FillRect(
+          sheet, &r,
+          dark ? SDL_MapRGB(sheet->format, 150, 150, 156) : SDL_MapRGB(sheet->format, 180, 180, 186));
     }
   }
 }
@@ -147,7 +148,8 @@ int main(int argc, char** argv) {
   }
   TTF_Font* font = TTF_OpenFont(TUMBIX_CONTACTSHEET_FONT, kFontSize);
   if (!font) {
-    std::fprintf(stderr, "tumbix_contactsheet: cannot open %s: %s\n", TUMBIX_CONTACTSHEET_FONT, TTF_GetError());
+    std::fprintf(stderr, "tumbix_contactsheet: cannot open %s: %s\n", TUMBIX_CONTACTSHEET_FONT,
+                 TTF_GetError());
     TTF_Quit();
     return 1;
   }
@@ -176,7 +178,8 @@ int main(int argc, char** argv) {
       sizeText = std::to_string(loaded->w) + " x " + std::to_string(loaded->h);
       SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
       if (rgba) {
-        const double k = std::min({1.0, static_cast<double>(area.w) / rgba->w, static_cast<double>(area.h) / rgba->h});
+        const double k =
+            std::min({1.0, static_cast<double>(area.w) / rgba->w, static_cast<double>(area.h) / rgba->h});
         const int w = std::max(1, static_cast<int>(rgba->w * k));
         const int h = std::max(1, static_cast<int>(rgba->h * k));
         SDL_Surface* fitted = (w == rgba->w && h == rgba->h) ? rgba : scaleDown(rgba, w, h);
@@ -198,8 +201,10 @@ int main(int argc, char** argv) {
   }
 
   const int saved = IMG_SavePNG(sheet, outPath.c_str());
-  if (saved != 0) std::fprintf(stderr, "tumbix_contactsheet: cannot write %s: %s\n", outPath.c_str(), IMG_GetError());
-  else std::printf("%zu images on %d x %d sheet %s\n", images.size(), sheetW, sheetH, outPath.c_str());
+  if (saved != 0)
+    std::fprintf(stderr, "tumbix_contactsheet: cannot write %s: %s\n", outPath.c_str(), IMG_GetError());
+  else
+    std::printf("%zu images on %d x %d sheet %s\n", images.size(), sheetW, sheetH, outPath.c_str());
 
   SDL_FreeSurface(sheet);
   TTF_CloseFont(font);

@@ -70,7 +70,7 @@ double frequencyToken(const std::string& s) {
 
 Wave waveNamed(const std::string& s) {
   static const std::map<std::string, Wave> waves = {
-      {"sine", Wave::Sine},   {"square", Wave::Square}, {"saw", Wave::Saw},     {"triangle", Wave::Triangle},
+      {"sine", Wave::Sine},   {"square", Wave::Square}, {"saw", Wave::Saw},    {"triangle", Wave::Triangle},
       {"noise", Wave::Noise}, {"pink", Wave::Pink},     {"brown", Wave::Brown}};
   auto it = waves.find(s);
   if (it == waves.end()) throw ParseError("unknown wave '" + s + "'");
@@ -135,64 +135,100 @@ void appendNotes(Layer& layer, const std::string& text) {
 }
 
 void setLayerField(Layer& L, const std::string& key, const std::string& v) {
-  if (key == "wave") L.wave = waveNamed(v);
-  else if (key == "t") L.start = number(v);
-  else if (key == "dur") L.dur = number(v);
+  if (key == "wave")
+    L.wave = waveNamed(v);
+  else if (key == "t")
+    L.start = number(v);
+  else if (key == "dur")
+    L.dur = number(v);
   else if (key == "f") {
     const auto parts = split(v, ':');
     if (parts.size() > 2) throw ParseError("expected 'f=from' or 'f=from:to'");
     L.freq = frequencyToken(parts[0]);
     if (parts.size() == 2) L.bend = frequencyToken(parts[1]) / L.freq;
-  } else if (key == "bend") L.bend = number(v);
-  else if (key == "bendtime") L.bendTime = number(v);
-  else if (key == "transpose") L.transpose = number(v);
+  } else if (key == "bend")
+    L.bend = number(v);
+  else if (key == "bendtime")
+    L.bendTime = number(v);
+  else if (key == "transpose")
+    L.transpose = number(v);
   else if (key == "curve") {
     if (v != "lin" && v != "exp") throw ParseError("curve is 'lin' or 'exp'");
     L.bendLinear = v == "lin";
-  } else if (key == "duty") L.duty = number(v);
-  else if (key == "amp") L.amp = number(v);
+  } else if (key == "duty")
+    L.duty = number(v);
+  else if (key == "amp")
+    L.amp = number(v);
   else if (key == "env") {
     const auto e = numbers(v, 4, 4);
-    L.attack = e[0]; L.decay = e[1]; L.sustain = e[2]; L.release = e[3];
+    L.attack = e[0];
+    L.decay = e[1];
+    L.sustain = e[2];
+    L.release = e[3];
   } else if (key == "vib") {
     const auto e = numbers(v, 2, 2);
-    L.vibRate = e[0]; L.vibDepth = e[1];
+    L.vibRate = e[0];
+    L.vibDepth = e[1];
   } else if (key == "am") {
     const auto e = numbers(v, 2, 2);
-    L.amRate = e[0]; L.amDepth = e[1];
+    L.amRate = e[0];
+    L.amDepth = e[1];
   } else if (key == "rough") {
     const auto e = numbers(v, 2, 2);
-    L.roughRate = e[0]; L.roughDepth = e[1];
+    L.roughRate = e[0];
+    L.roughDepth = e[1];
   } else if (key == "fm") {
     const auto e = numbers(v, 2, 3);
-    L.fmRatio = e[0]; L.fmIndex = e[1]; L.fmDecay = e.size() > 2 ? e[2] : 0;
-  } else if (key == "drive") L.drive = number(v);
-  else if (key == "lp") std::tie(L.lp, L.lp2) = sweep(v);
-  else if (key == "hp") std::tie(L.hp, L.hp2) = sweep(v);
-  else if (key == "bp") std::tie(L.bp, L.bp2) = sweep(v);
-  else if (key == "rlp") std::tie(L.rlp, L.rlp2) = sweep(v);
-  else if (key == "lpn") L.lpPoles = static_cast<int>(number(v));
-  else if (key == "hpn") L.hpPoles = static_cast<int>(number(v));
-  else if (key == "q") L.q = number(v);
-  else if (key == "pan") L.pan = number(v);
-  else if (key == "wide") L.wide = number(v) != 0;
+    L.fmRatio = e[0];
+    L.fmIndex = e[1];
+    L.fmDecay = e.size() > 2 ? e[2] : 0;
+  } else if (key == "drive")
+    L.drive = number(v);
+  else if (key == "lp")
+    std::tie(L.lp, L.lp2) = sweep(v);
+  else if (key == "hp")
+    std::tie(L.hp, L.hp2) = sweep(v);
+  else if (key == "bp")
+    std::tie(L.bp, L.bp2) = sweep(v);
+  else if (key == "rlp")
+    std::tie(L.rlp, L.rlp2) = sweep(v);
+  else if (key == "lpn")
+    L.lpPoles = static_cast<int>(number(v));
+  else if (key == "hpn")
+    L.hpPoles = static_cast<int>(number(v));
+  else if (key == "q")
+    L.q = number(v);
+  else if (key == "pan")
+    L.pan = number(v);
+  else if (key == "wide")
+    L.wide = number(v) != 0;
   else if (key == "echo") {
     const auto e = numbers(v, 3, 3);
-    L.echoDelay = e[0]; L.echoFeedback = e[1]; L.echoMix = e[2];
+    L.echoDelay = e[0];
+    L.echoFeedback = e[1];
+    L.echoMix = e[2];
   } else if (key == "repeat") {
     const auto e = numbers(v, 1, 2);
     L.repeat = static_cast<int>(e[0]);
     L.every = e.size() > 1 ? e[1] : 0;
   } else if (key == "scatter") {
     const auto e = numbers(v, 2, 2);
-    L.scatter = static_cast<int>(e[0]); L.span = e[1];
-  } else if (key == "jitter") L.jitter = number(v);
-  else if (key == "ampjit") L.ampJitter = number(v);
-  else if (key == "step") L.stepLen = number(v);
-  else if (key == "gate") L.gate = number(v);
-  else if (key == "notes") appendNotes(L, v);
-  else if (key == "seed") L.seed = static_cast<std::uint64_t>(number(v));
-  else throw ParseError("unknown field '" + key + "'");
+    L.scatter = static_cast<int>(e[0]);
+    L.span = e[1];
+  } else if (key == "jitter")
+    L.jitter = number(v);
+  else if (key == "ampjit")
+    L.ampJitter = number(v);
+  else if (key == "step")
+    L.stepLen = number(v);
+  else if (key == "gate")
+    L.gate = number(v);
+  else if (key == "notes")
+    appendNotes(L, v);
+  else if (key == "seed")
+    L.seed = static_cast<std::uint64_t>(number(v));
+  else
+    throw ParseError("unknown field '" + key + "'");
 }
 
 void check(const Layer& L) {
@@ -205,14 +241,17 @@ void check(const Layer& L) {
   positive(L.freq, "f");
   positive(L.bend, "the sweep's end");
   nonNegative(L.start, "t");
-  nonNegative(L.attack, "attack"); nonNegative(L.decay, "decay"); nonNegative(L.release, "release");
+  nonNegative(L.attack, "attack");
+  nonNegative(L.decay, "decay");
+  nonNegative(L.release, "release");
   if (L.sustain < 0 || L.sustain > 1) throw ParseError("sustain is 0..1");
   if (L.duty <= 0 || L.duty >= 1) throw ParseError("duty is between 0 and 1");
   if (L.pan < -1 || L.pan > 1) throw ParseError("pan is -1..1");
   if (L.echoFeedback < 0 || L.echoFeedback >= 1) throw ParseError("echo feedback is 0..1 (exclusive)");
   if (L.repeat < 1) throw ParseError("repeat is at least 1");
   if (L.scatter < 0) throw ParseError("scatter must not be negative");
-  if (L.lpPoles < 1 || L.lpPoles > 4 || L.hpPoles < 1 || L.hpPoles > 4) throw ParseError("filter poles are 1..4");
+  if (L.lpPoles < 1 || L.lpPoles > 4 || L.hpPoles < 1 || L.hpPoles > 4)
+    throw ParseError("filter poles are 1..4");
   if (L.q <= 0) throw ParseError("q must be positive");
   for (double f : {L.lp, L.lp2, L.hp, L.hp2, L.bp, L.bp2, L.rlp, L.rlp2}) {
     if (f < 0 || f >= 22000) throw ParseError("filter frequencies are 0..22000 Hz");
@@ -235,11 +274,19 @@ std::optional<double> noteFrequency(const std::string& name) {
   if (letter < 'A' || letter > 'G') return std::nullopt;
   int semitone = semis[letter - 'A'];
   size_t i = 1;
-  if (name[i] == '#') { ++semitone; ++i; }
-  else if (name[i] == 'b') { --semitone; ++i; }
+  if (name[i] == '#') {
+    ++semitone;
+    ++i;
+  } else if (name[i] == 'b') {
+    --semitone;
+    ++i;
+  }
   if (i >= name.size()) return std::nullopt;
   bool negative = false;
-  if (name[i] == '-') { negative = true; ++i; }
+  if (name[i] == '-') {
+    negative = true;
+    ++i;
+  }
   if (i + 1 != name.size() || !std::isdigit(static_cast<unsigned char>(name[i]))) return std::nullopt;
   const int octave = (name[i] - '0') * (negative ? -1 : 1);
   const int midi = (octave + 1) * 12 + semitone;
@@ -260,7 +307,8 @@ ParseResult parseRecipe(const std::string& text) {
       line = trim(line);
       if (line.empty()) continue;
       if (line[0] == '|') {  // more notes for the sequence above
-        if (r.layers.empty() || r.layers.back().stepLen <= 0) throw ParseError("notes without a sequence above");
+        if (r.layers.empty() || r.layers.back().stepLen <= 0)
+          throw ParseError("notes without a sequence above");
         appendNotes(r.layers.back(), line.substr(1));
         continue;
       }
@@ -284,11 +332,15 @@ ParseResult parseRecipe(const std::string& text) {
             if (r.peakDb > 0 || r.peakDb < -40) throw ParseError("peak is -40..0 dBFS");
           } else if (key == "fade") {
             const auto e = numbers(v, 2, 2);
-            r.fadeIn = e[0]; r.fadeOut = e[1];
+            r.fadeIn = e[0];
+            r.fadeOut = e[1];
           } else if (key == "loop") {
-            if (v == "xfade") r.loop = LoopMode::Crossfade;
-            else if (v == "wrap") r.loop = LoopMode::Wrap;
-            else throw ParseError("loop is 'xfade' or 'wrap'");
+            if (v == "xfade")
+              r.loop = LoopMode::Crossfade;
+            else if (v == "wrap")
+              r.loop = LoopMode::Wrap;
+            else
+              throw ParseError("loop is 'xfade' or 'wrap'");
           } else if (key == "xfade") {
             r.xfade = number(v);
             if (r.xfade <= 0) throw ParseError("xfade must be positive");
@@ -299,7 +351,8 @@ ParseResult parseRecipe(const std::string& text) {
           }
         }
         if (r.loop != LoopMode::None && r.length <= 0) throw ParseError("a loop needs a length");
-        if (r.loop == LoopMode::Crossfade && r.xfade >= r.length / 2) throw ParseError("xfade must be under half the length");
+        if (r.loop == LoopMode::Crossfade && r.xfade >= r.length / 2)
+          throw ParseError("xfade must be under half the length");
       } else if (directive == "tone" || directive == "seq") {
         Layer L;
         L.line = lineNo;

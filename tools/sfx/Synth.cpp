@@ -41,8 +41,8 @@ double polyBlep(double t, double dt) {
 
 // One sounding tone (a note of a sequence, a copy of a tone line, or one voice of a chord).
 struct Tone {
-  double start;     // seconds
-  double gate;      // seconds
+  double start;  // seconds
+  double gate;   // seconds
   double freq;
   double amp;
   std::uint64_t seed;
@@ -99,7 +99,9 @@ double echoTail(const Layer& L) {
 
 std::vector<Tone> tonesOf(const Layer& L) {
   Rng rng(L.seed ^ 0xA5A5A5A5ULL);
-  struct Copy { double start, freqMul, ampMul; };
+  struct Copy {
+    double start, freqMul, ampMul;
+  };
   std::vector<Copy> copies;
   const double patternLen = L.stepLen > 0 ? L.patternSteps * L.stepLen : L.dur;
   const double every = L.every > 0 ? L.every : patternLen;
@@ -121,10 +123,12 @@ std::vector<Tone> tonesOf(const Layer& L) {
       const double start = c.start + note.step * L.stepLen;
       const double gate = note.steps * L.stepLen * L.gate;
       if (note.freqs.empty()) {
-        tones.push_back({start, gate, L.freq * c.freqMul, L.amp * c.ampMul * note.velocity, L.seed + (++n) * 7919});
+        tones.push_back(
+            {start, gate, L.freq * c.freqMul, L.amp * c.ampMul * note.velocity, L.seed + (++n) * 7919});
       } else {
         for (double f : note.freqs)
-          tones.push_back({start, gate, f * c.freqMul, L.amp * c.ampMul * note.velocity, L.seed + (++n) * 7919});
+          tones.push_back(
+              {start, gate, f * c.freqMul, L.amp * c.ampMul * note.velocity, L.seed + (++n) * 7919});
       }
     }
   }
@@ -271,8 +275,10 @@ void renderLayer(const Layer& L, Pcm& out, std::size_t totalFrames) {
       const double norm = std::tanh(L.drive);
       for (auto& v : x) v = std::tanh(L.drive * v) / norm;
     }
-    if (L.hp > 0) for (int p = 0; p < L.hpPoles; ++p) onePoleHigh(x, L.hp, L.hp2);
-    if (L.lp > 0) for (int p = 0; p < L.lpPoles; ++p) onePoleLow(x, L.lp, L.lp2);
+    if (L.hp > 0)
+      for (int p = 0; p < L.hpPoles; ++p) onePoleHigh(x, L.hp, L.hp2);
+    if (L.lp > 0)
+      for (int p = 0; p < L.lpPoles; ++p) onePoleLow(x, L.lp, L.lp2);
     if (L.bp > 0) svf(x, L.bp, L.bp2, L.q, true);
     if (L.rlp > 0) svf(x, L.rlp, L.rlp2, L.q, false);
     echo(x, L);
@@ -307,7 +313,8 @@ Pcm render(const Recipe& r) {
   const double length = r.length > 0 ? r.length : natural;
   const size_t frames = std::max<size_t>(1, static_cast<size_t>(std::lround(length * kRate)));
   size_t rendered = frames;
-  if (r.loop == LoopMode::Wrap) rendered = std::max(frames, static_cast<size_t>(std::ceil(natural * kRate)) + 1);
+  if (r.loop == LoopMode::Wrap)
+    rendered = std::max(frames, static_cast<size_t>(std::ceil(natural * kRate)) + 1);
   if (r.loop == LoopMode::Crossfade) rendered = frames + static_cast<size_t>(std::lround(r.xfade * kRate));
 
   Pcm mix;
@@ -334,7 +341,8 @@ Pcm render(const Recipe& r) {
   Pcm out;
   out.channels = ch;
   out.samples.assign(frames * ch, 0.0f);
-  std::copy(mix.samples.begin(), mix.samples.begin() + static_cast<std::ptrdiff_t>(frames * ch), out.samples.begin());
+  std::copy(mix.samples.begin(), mix.samples.begin() + static_cast<std::ptrdiff_t>(frames * ch),
+            out.samples.begin());
   if (r.loop == LoopMode::Wrap) {
     // What rings past the end sounds over the start, as it would on the next pass of the loop.
     for (size_t i = frames; i < rendered; ++i)
@@ -347,7 +355,8 @@ Pcm render(const Recipe& r) {
       const double u = (static_cast<double>(i) + 0.5) / static_cast<double>(x);
       const double gIn = std::sin(u * 0.5 * kPi), gOut = std::cos(u * 0.5 * kPi);
       for (int c = 0; c < ch; ++c)
-        out.samples[i * ch + c] = static_cast<float>(gIn * mix.samples[i * ch + c] + gOut * mix.samples[(frames + i) * ch + c]);
+        out.samples[i * ch + c] =
+            static_cast<float>(gIn * mix.samples[i * ch + c] + gOut * mix.samples[(frames + i) * ch + c]);
     }
   }
   if (r.loop != LoopMode::None) {
@@ -361,9 +370,11 @@ Pcm render(const Recipe& r) {
     const size_t fin = std::min(frames / 2, static_cast<size_t>(r.fadeIn * kRate));
     const size_t fout = std::min(frames / 2, static_cast<size_t>(r.fadeOut * kRate));
     for (size_t i = 0; i < fin; ++i)
-      for (int c = 0; c < ch; ++c) out.samples[i * ch + c] *= static_cast<float>(static_cast<double>(i) / fin);
+      for (int c = 0; c < ch; ++c)
+        out.samples[i * ch + c] *= static_cast<float>(static_cast<double>(i) / fin);
     for (size_t i = 0; i < fout; ++i)
-      for (int c = 0; c < ch; ++c) out.samples[(frames - 1 - i) * ch + c] *= static_cast<float>(static_cast<double>(i) / fout);
+      for (int c = 0; c < ch; ++c)
+        out.samples[(frames - 1 - i) * ch + c] *= static_cast<float>(static_cast<double>(i) / fout);
   }
 
   float peak = 0;
@@ -397,7 +408,8 @@ Stats measure(const Pcm& pcm) {
   s.dc = sum / n;
   s.typicalStep = frames > 1 ? steps / (static_cast<double>(frames - 1) * ch) : 0;
   for (int c = 0; c < ch; ++c)
-    s.seamJump = std::max(s.seamJump, static_cast<double>(std::fabs(pcm.samples[(frames - 1) * ch + c] - pcm.samples[c])));
+    s.seamJump = std::max(
+        s.seamJump, static_cast<double>(std::fabs(pcm.samples[(frames - 1) * ch + c] - pcm.samples[c])));
   return s;
 }
 

@@ -23,9 +23,9 @@ struct Stats {
   double seconds = 0;
   double peakDb = -120;
   double rmsDb = -120;
-  double dc = 0;          // mean sample value
-  double seamJump = 0;    // largest step from the last frame to the first (loops)
-  double typicalStep = 0; // mean absolute step between neighbouring frames
+  double dc = 0;           // mean sample value
+  double seamJump = 0;     // largest step from the last frame to the first (loops)
+  double typicalStep = 0;  // mean absolute step between neighbouring frames
 };
 
 Stats measure(const Pcm& pcm);

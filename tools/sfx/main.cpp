@@ -45,8 +45,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--stats") stats = true;
-    else args.push_back(a);
+    if (a == "--stats")
+      stats = true;
+    else
+      args.push_back(a);
   }
   if (!(args.size() == 3 || (stats && args.size() == 1))) {
     std::cerr << "usage: tumbix_sfx [--stats] RECIPE.txt OUT.caf OUT.ogg\n"

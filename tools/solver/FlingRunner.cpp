@@ -91,7 +91,8 @@ bool FlingRunner::atRest() const {
   auto* body = pg.catBody();
   if (!body) return false;
   const auto v = body->getLinearVelocity();
-  return std::abs(v.x) + std::abs(v.y) < 1 && !pg.cat().animate && !pg.inVent && !pg.inputFrozen && !pg.levelOver;
+  return std::abs(v.x) + std::abs(v.y) < 1 && !pg.cat().animate && !pg.inVent && !pg.inputFrozen &&
+         !pg.levelOver;
 }
 
 bool FlingRunner::open(int level) {

@@ -30,10 +30,10 @@ const char* toString(Outcome o);
 
 struct FlingResult {
   Outcome outcome = Outcome::Timeout;
-  int frames = 0;           // ticks from the release to the outcome
-  double x = 0, y = 0;      // where the cat is (level units)
-  std::string perchKey;     // key of the perch it rests on ("" when none)
-  int coins = 0;            // coins collected in the attempt so far
+  int frames = 0;                     // ticks from the release to the outcome
+  double x = 0, y = 0;                // where the cat is (level units)
+  std::string perchKey;               // key of the perch it rests on ("" when none)
+  int coins = 0;                      // coins collected in the attempt so far
   std::vector<std::string> coinKeys;  // keys of the coins collected so far
 };
 

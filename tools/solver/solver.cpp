@@ -148,7 +148,7 @@ struct Win {
 struct CoinWindow {
   double from = 0, to = 0, width = -1;
   std::vector<double> path;  // the flings before
-  double narrowest = 360;     // of the way, this window included
+  double narrowest = 360;    // of the way, this window included
 };
 
 int solve(FlingRunner& run, int level, const Options& opt) {
@@ -180,8 +180,9 @@ int solve(FlingRunner& run, int level, const Options& opt) {
     std::map<std::string, Node> next;
     for (const Node& node : frontier) {
       const auto ranges = fan(run, level, node, opt.step, trials);
-      std::printf("  fling %d from %s holding %s (after %s):\n", depth, node.perch.empty() ? "-" : node.perch.c_str(),
-                  coinText(node.coins).c_str(), pathText(node.path).c_str());
+      std::printf("  fling %d from %s holding %s (after %s):\n", depth,
+                  node.perch.empty() ? "-" : node.perch.c_str(), coinText(node.coins).c_str(),
+                  pathText(node.path).c_str());
       // Each coin's widest run of winning angles that collect it; the run may cross ranges
       // that differ in other coins.
       for (const auto& c : levelCoins) {
@@ -244,15 +245,15 @@ int solve(FlingRunner& run, int level, const Options& opt) {
     }
   }
   if (won)
-    std::printf("  widest way: %s (every range on it at least %.0f degrees wide)\n", pathText(bestPath).c_str(),
-                bestWidth);
+    std::printf("  widest way: %s (every range on it at least %.0f degrees wide)\n",
+                pathText(bestPath).c_str(), bestWidth);
   else
     std::printf("  no win within %d flings\n", opt.maxFlings);
   std::printf("  winning ways:\n");
   for (const auto& w : wins) {
     std::string before = w.path.empty() ? "" : pathText(w.path) + ", then ";
-    std::printf("    %s%.0f .. %.0f (narrowest %.0f): coins %s\n", before.c_str(), w.last.from, w.last.to, w.width,
-                coinText(w.last.coins).c_str());
+    std::printf("    %s%.0f .. %.0f (narrowest %.0f): coins %s\n", before.c_str(), w.last.from, w.last.to,
+                w.width, coinText(w.last.coins).c_str());
   }
   if (wins.empty()) std::printf("    none\n");
   std::printf("  coins (key, reachable, window of the widest winning way that collects it):\n");
@@ -264,8 +265,8 @@ int solve(FlingRunner& run, int level, const Options& opt) {
     }
     const auto& cw = it->second;
     std::string before = cw.path.empty() ? "" : pathText(cw.path) + ", then ";
-    std::printf("    %s  yes  %s%.0f .. %.0f: %.0f degrees (narrowest on the way %.0f)\n", c.c_str(), before.c_str(),
-                cw.from, cw.to, cw.width, cw.narrowest);
+    std::printf("    %s  yes  %s%.0f .. %.0f: %.0f degrees (narrowest on the way %.0f)\n", c.c_str(),
+                before.c_str(), cw.from, cw.to, cw.width, cw.narrowest);
   }
   std::printf("  %d trials\n", trials);
   return won ? 0 : 1;
@@ -342,7 +343,8 @@ int main(int argc, char** argv) {
     } else if (a == "--step" && i + 1 < argc) {
       opt.step = std::atof(argv[++i]);
     } else if (a == "-h" || a == "--help") {
-      std::printf("usage: tumbix_solver [--resources DIR] [--max-flings N] [--extra N] [--step DEG] LEVEL...\n");
+      std::printf(
+          "usage: tumbix_solver [--resources DIR] [--max-flings N] [--extra N] [--step DEG] LEVEL...\n");
       return 0;
     } else {
       const int n = std::atoi(a.c_str());
@@ -354,7 +356,9 @@ int main(int argc, char** argv) {
     }
   }
   if (opt.levels.empty() || opt.step <= 0 || opt.maxFlings < 1) {
-    std::fprintf(stderr, "usage: tumbix_solver [--resources DIR] [--max-flings N] [--extra N] [--step DEG] LEVEL...\n");
+    std::fprintf(
+        stderr,
+        "usage: tumbix_solver [--resources DIR] [--max-flings N] [--extra N] [--step DEG] LEVEL...\n");
     return 2;
   }
   FlingRunner run(opt.resources);

@@ -154,17 +154,14 @@ struct Tile {
   const char* name;
   bool sideBySide;
   bool stacked;
-  bool opaque;         // a facade must not show the sky through it
-  double allowed;      // share of edge pixels that may differ (smoothing at a crown's edge)
+  bool opaque;     // a facade must not show the sky through it
+  double allowed;  // share of edge pixels that may differ (smoothing at a crown's edge)
 };
 
 constexpr Tile kTiles[] = {
-    {"Brick", true, true, true, 0.0},
-    {"Brick2", true, true, true, 0.0},
-    {"Glass", true, true, true, 0.0},
-    {"Top", true, false, true, 0.0},
-    {"Rope", false, true, true, 0.0},
-    {"BackgroundBushes", true, false, false, 0.05},
+    {"Brick", true, true, true, 0.0}, {"Brick2", true, true, true, 0.0},
+    {"Glass", true, true, true, 0.0}, {"Top", true, false, true, 0.0},
+    {"Rope", false, true, true, 0.0}, {"BackgroundBushes", true, false, false, 0.05},
 };
 
 TEST(DecorArt, FacadeTilesJoinWithoutASeam) {

@@ -30,41 +30,85 @@ PngSize readPngSize(const std::string& file) {
   for (int i = 0; i < 8; ++i)
     if (hdr[i] != sig[i]) return {};
   auto be32 = [&](int o) {
-    return int((uint32_t(hdr[o]) << 24) | (uint32_t(hdr[o + 1]) << 16) | (uint32_t(hdr[o + 2]) << 8) | hdr[o + 3]);
+    return int((uint32_t(hdr[o]) << 24) | (uint32_t(hdr[o + 1]) << 16) | (uint32_t(hdr[o + 2]) << 8) |
+               hdr[o + 3]);
   };
   return {true, be32(16), be32(20)};
 }
 
 struct Art {
   const char* stem;
-  int w, h;       // display size, or frame size of a sheet
-  int frames = 0; // 0: a plain image; else the frames the game's sequences reach
+  int w, h;        // display size, or frame size of a sheet
+  int frames = 0;  // 0: a plain image; else the frames the game's sequences reach
 };
 
 // Every file this art set provides: plain images at their display size, sheets by frame.
 const std::vector<Art> kArt = {
-    {"Awning1", 98, 62}, {"Awning3", 307, 131}, {"Awning4", 307, 131}, {"Beam", 200, 396},
-    {"BeamLZ", 200, 396}, {"Bush1", 70, 47}, {"Bush2", 74, 115}, {"Bush3", 101, 69},
-    {"Bush4", 130, 57}, {"Bush5", 146, 87}, {"Dumpster", 146, 87}, {"Fence", 506, 64},
-    {"Fence2", 506, 107}, {"Flower2", 25, 40}, {"Fog1", 753, 387}, {"Fog2", 835, 419},
-    {"Fog3", 855, 485}, {"Ground", 600, 250}, {"GutterJoint", 25, 20}, {"GutterLg", 147, 19},
-    {"GutterMed", 78, 18}, {"GutterSm", 38, 15}, {"HouseRoof", 245, 116}, {"Ivy", 62, 167},
-    {"Ledge", 68, 21}, {"SatDish", 79, 101}, {"SatDish2", 78, 101}, {"SecurityCamera", 45, 52},
-    {"TaxiBase", 319, 71}, {"TaxiMain", 358, 118}, {"Tree", 284, 293}, {"Tree2", 241, 285},
-    {"Window8", 65, 131}, {"WindowWash", 110, 240}, {"WireAcross", 139, 32},
+    {"Awning1", 98, 62},
+    {"Awning3", 307, 131},
+    {"Awning4", 307, 131},
+    {"Beam", 200, 396},
+    {"BeamLZ", 200, 396},
+    {"Bush1", 70, 47},
+    {"Bush2", 74, 115},
+    {"Bush3", 101, 69},
+    {"Bush4", 130, 57},
+    {"Bush5", 146, 87},
+    {"Dumpster", 146, 87},
+    {"Fence", 506, 64},
+    {"Fence2", 506, 107},
+    {"Flower2", 25, 40},
+    {"Fog1", 753, 387},
+    {"Fog2", 835, 419},
+    {"Fog3", 855, 485},
+    {"Ground", 600, 250},
+    {"GutterJoint", 25, 20},
+    {"GutterLg", 147, 19},
+    {"GutterMed", 78, 18},
+    {"GutterSm", 38, 15},
+    {"HouseRoof", 245, 116},
+    {"Ivy", 62, 167},
+    {"Ledge", 68, 21},
+    {"SatDish", 79, 101},
+    {"SatDish2", 78, 101},
+    {"SecurityCamera", 45, 52},
+    {"TaxiBase", 319, 71},
+    {"TaxiMain", 358, 118},
+    {"Tree", 284, 293},
+    {"Tree2", 241, 285},
+    {"Window8", 65, 131},
+    {"WindowWash", 110, 240},
+    {"WireAcross", 139, 32},
     {"WireUp", 14, 119},
     // kit sheets
-    {"CatCoin", 37, 48, 15}, {"Light", 78, 108, 2}, {"ElecArcUpDown", 29, 124, 8},
-    {"ElecArcLeftRight", 124, 29, 8}, {"TransBox", 122, 131, 8}, {"Electricity", 50, 51, 12},
-    {"WindGustRight", 175, 75, 15}, {"WindGustLeft", 175, 75, 15}, {"Window", 58, 82, 4},
-    {"Window4", 65, 131, 4}, {"Sewer", 102, 58, 10}, {"Birds", 20, 10, 24}, {"VentIn", 100, 109, 5},
-    {"VentOut", 100, 109, 5}, {"DumpsterLid", 59, 63, 2},
+    {"CatCoin", 37, 48, 15},
+    {"Light", 78, 108, 2},
+    {"ElecArcUpDown", 29, 124, 8},
+    {"ElecArcLeftRight", 124, 29, 8},
+    {"TransBox", 122, 131, 8},
+    {"Electricity", 50, 51, 12},
+    {"WindGustRight", 175, 75, 15},
+    {"WindGustLeft", 175, 75, 15},
+    {"Window", 58, 82, 4},
+    {"Window4", 65, 131, 4},
+    {"Sewer", 102, 58, 10},
+    {"Birds", 20, 10, 24},
+    {"VentIn", 100, 109, 5},
+    {"VentOut", 100, 109, 5},
+    {"DumpsterLid", 59, 63, 2},
     // the cat
-    {"Cat1", 50, 52, 26}, {"Cat2", 50, 52, 26}, {"Cat3", 50, 57, 26}, {"Impact", 67, 34, 4},
-    {"Shadow", 75, 71}, {"Arrow", 25, 63},
+    {"Cat1", 50, 52, 26},
+    {"Cat2", 50, 52, 26},
+    {"Cat3", 50, 57, 26},
+    {"Impact", 67, 34, 4},
+    {"Shadow", 75, 71},
+    {"Arrow", 25, 63},
     // the van
-    {"AnimalControl", 377, 189}, {"AnimalControlBase", 364, 82}, {"Screetch", 101, 29, 5},
-    {"Wheel", 62, 62, 4}, {"Siren", 110, 110, 5},
+    {"AnimalControl", 377, 189},
+    {"AnimalControlBase", 364, 82},
+    {"Screetch", 101, 29, 5},
+    {"Wheel", 62, 62, 4},
+    {"Siren", 110, 110, 5},
 };
 
 TEST(LevelArt, EveryFileHasItsSizeAtOneAndTwoTimes) {
@@ -125,18 +169,12 @@ struct Perch {
 
 // The strips of the perch bodies; the art's top must sit on them.
 const Perch kPerches[] = {
-    {"Ledge", 68, 21, 8, -35, 35},
-    {"Light", 78, 108, 52, -20, 20},
-    {"SecurityCamera", 45, 52, 23, -15, 20},
-    {"Tree", 284, 293, 115, -115, 115},
-    {"Tree2", 241, 285, 114, -95, 75},
-    {"Ground", 600, 250, 122, -300, 300},
-    {"WindowWash", 110, 240, -113, -54, 54},
-    {"Beam", 200, 396, -175, -100, 100},
-    {"BeamLZ", 200, 396, -175, -100, 100},
-    {"Awning1", 98, 62, 22, -48, 48},
-    {"Awning3", 307, 131, 48, -153, 153},
-    {"Awning4", 307, 131, 48, -153, 153},
+    {"Ledge", 68, 21, 8, -35, 35},           {"Light", 78, 108, 52, -20, 20},
+    {"SecurityCamera", 45, 52, 23, -15, 20}, {"Tree", 284, 293, 115, -115, 115},
+    {"Tree2", 241, 285, 114, -95, 75},       {"Ground", 600, 250, 122, -300, 300},
+    {"WindowWash", 110, 240, -113, -54, 54}, {"Beam", 200, 396, -175, -100, 100},
+    {"BeamLZ", 200, 396, -175, -100, 100},   {"Awning1", 98, 62, 22, -48, 48},
+    {"Awning3", 307, 131, 48, -153, 153},    {"Awning4", 307, 131, 48, -153, 153},
 };
 
 TEST(LevelArt, PerchesShowTheirTopWhereTheBodyIs) {
@@ -162,7 +200,8 @@ struct CatFrames {
 };
 
 TEST(LevelArt, CatFramesStandOnTheirBoxAndFrame24IsEmpty) {
-  for (const CatFrames c : {CatFrames{"Cat1", 52, 41}, CatFrames{"Cat2", 52, 43}, CatFrames{"Cat3", 57, 46.5}}) {
+  for (const CatFrames c :
+       {CatFrames{"Cat1", 52, 41}, CatFrames{"Cat2", 52, 43}, CatFrames{"Cat3", 57, 46.5}}) {
     SCOPED_TRACE(c.stem);
     Image img = load(c.stem);
     ASSERT_TRUE(img) << IMG_GetError();

@@ -26,7 +26,8 @@ std::set<std::string> namedImages() {
       std::stringstream ss;
       ss << in.rdbuf();
       const std::string text = ss.str();
-      for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) names.insert((*it)[1]);
+      for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
+        names.insert((*it)[1]);
     }
   }
   return names;

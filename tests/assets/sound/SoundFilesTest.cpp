@@ -28,25 +28,44 @@ struct SoundKey {
 
 // The bank, in load order.
 const SoundKey kBank[] = {
-    {"button", "button", Kind::Effect},         {"hitground", "splat", Kind::Effect},
-    {"leaves", "leaves2", Kind::Effect},        {"cat1grunt1", "cat1grunt1", Kind::Effect},
-    {"cat1grunt2", "cat1grunt2", Kind::Effect}, {"cat1grunt3", "cat1grunt3", Kind::Effect},
-    {"cat2grunt1", "cat2grunt1", Kind::Effect}, {"cat2grunt2", "cat2grunt2", Kind::Effect},
-    {"cat2grunt3", "cat2grunt3", Kind::Effect}, {"cat3grunt1", "cat3grunt1", Kind::Effect},
-    {"cat3grunt2", "cat3grunt2", Kind::Effect}, {"cat3grunt3", "cat3grunt3", Kind::Effect},
-    {"carbreak", "carbreak", Kind::Effect},     {"birds", "birds", Kind::Effect},
-    {"zap", "zap", Kind::Effect},               {"win", "win", Kind::Effect},
-    {"paper", "catcoin", Kind::Effect},         {"gutter1", "gutter1", Kind::Effect},
-    {"gutter2", "gutter2", Kind::Effect},       {"ambientsound1", "ambientsound", Kind::Loop},
-    {"ambientsound2", "cityambient", Kind::Loop}, {"woosh", "woosh", Kind::Effect},
-    {"dumpster", "dumpster", Kind::Effect},     {"bounce1", "bounce1", Kind::Effect},
-    {"bounce2", "bounce2", Kind::Effect},       {"bounce3", "bounce3", Kind::Effect},
-    {"driveby", "driveby", Kind::Effect},       {"driveby2", "driveby2", Kind::Effect},
-    {"wind1", "wind1", Kind::Effect},           {"wind2", "wind2", Kind::Effect},
-    {"satdish1", "satdish1", Kind::Effect},     {"satdish2", "satdish2", Kind::Effect},
-    {"fan", "fan", Kind::Loop},                 {"pulley", "pulley", Kind::Effect},
-    {"LightOn", "light", Kind::Effect},         {"Light", "lightoff", Kind::Effect},
-    {"boom", "boom", Kind::Effect},             {"tumbix", "tumbix2", Kind::Theme},
+    {"button", "button", Kind::Effect},
+    {"hitground", "splat", Kind::Effect},
+    {"leaves", "leaves2", Kind::Effect},
+    {"cat1grunt1", "cat1grunt1", Kind::Effect},
+    {"cat1grunt2", "cat1grunt2", Kind::Effect},
+    {"cat1grunt3", "cat1grunt3", Kind::Effect},
+    {"cat2grunt1", "cat2grunt1", Kind::Effect},
+    {"cat2grunt2", "cat2grunt2", Kind::Effect},
+    {"cat2grunt3", "cat2grunt3", Kind::Effect},
+    {"cat3grunt1", "cat3grunt1", Kind::Effect},
+    {"cat3grunt2", "cat3grunt2", Kind::Effect},
+    {"cat3grunt3", "cat3grunt3", Kind::Effect},
+    {"carbreak", "carbreak", Kind::Effect},
+    {"birds", "birds", Kind::Effect},
+    {"zap", "zap", Kind::Effect},
+    {"win", "win", Kind::Effect},
+    {"paper", "catcoin", Kind::Effect},
+    {"gutter1", "gutter1", Kind::Effect},
+    {"gutter2", "gutter2", Kind::Effect},
+    {"ambientsound1", "ambientsound", Kind::Loop},
+    {"ambientsound2", "cityambient", Kind::Loop},
+    {"woosh", "woosh", Kind::Effect},
+    {"dumpster", "dumpster", Kind::Effect},
+    {"bounce1", "bounce1", Kind::Effect},
+    {"bounce2", "bounce2", Kind::Effect},
+    {"bounce3", "bounce3", Kind::Effect},
+    {"driveby", "driveby", Kind::Effect},
+    {"driveby2", "driveby2", Kind::Effect},
+    {"wind1", "wind1", Kind::Effect},
+    {"wind2", "wind2", Kind::Effect},
+    {"satdish1", "satdish1", Kind::Effect},
+    {"satdish2", "satdish2", Kind::Effect},
+    {"fan", "fan", Kind::Loop},
+    {"pulley", "pulley", Kind::Effect},
+    {"LightOn", "light", Kind::Effect},
+    {"Light", "lightoff", Kind::Effect},
+    {"boom", "boom", Kind::Effect},
+    {"tumbix", "tumbix2", Kind::Theme},
 };
 
 std::vector<std::uint8_t> readAll(const fs::path& p) {
@@ -88,11 +107,18 @@ std::optional<Caf> parseCaf(const std::vector<std::uint8_t>& b, std::string& why
       return std::nullopt;
     }
     if (tagAt(b, at, "desc")) {
-      if (size != 32) { why = "desc is not 32 bytes"; return std::nullopt; }
+      if (size != 32) {
+        why = "desc is not 32 bytes";
+        return std::nullopt;
+      }
       const std::uint64_t rateBits = be(b, body, 8);
       std::memcpy(&caf.rate, &rateBits, sizeof caf.rate);
-      if (!tagAt(b, body + 8, "lpcm")) { why = "format is not lpcm"; return std::nullopt; }
-      const auto flags = be(b, body + 12, 4), bytesPerPacket = be(b, body + 16, 4), framesPerPacket = be(b, body + 20, 4);
+      if (!tagAt(b, body + 8, "lpcm")) {
+        why = "format is not lpcm";
+        return std::nullopt;
+      }
+      const auto flags = be(b, body + 12, 4), bytesPerPacket = be(b, body + 16, 4),
+                 framesPerPacket = be(b, body + 20, 4);
       caf.channels = static_cast<int>(be(b, body + 24, 4));
       const auto bits = be(b, body + 28, 4);
       if (flags != 2 || bits != 16 || framesPerPacket != 1 || bytesPerPacket != 2u * caf.channels) {
@@ -101,9 +127,18 @@ std::optional<Caf> parseCaf(const std::vector<std::uint8_t>& b, std::string& why
       }
       desc = true;
     } else if (tagAt(b, at, "data")) {
-      if (!desc) { why = "data before desc"; return std::nullopt; }
-      if (body + size != b.size()) { why = "the data chunk's size does not match the file"; return std::nullopt; }
-      if (size < 4 || (size - 4) % (2u * caf.channels) != 0) { why = "data is not whole frames"; return std::nullopt; }
+      if (!desc) {
+        why = "data before desc";
+        return std::nullopt;
+      }
+      if (body + size != b.size()) {
+        why = "the data chunk's size does not match the file";
+        return std::nullopt;
+      }
+      if (size < 4 || (size - 4) % (2u * caf.channels) != 0) {
+        why = "data is not whole frames";
+        return std::nullopt;
+      }
       for (size_t i = body + 4; i + 1 < body + size; i += 2) {
         const auto v = static_cast<std::int16_t>(static_cast<std::uint16_t>(b[i] | (b[i + 1] << 8)));
         caf.samples.push_back(v / 32768.0);
@@ -184,7 +219,8 @@ TEST_P(SoundFile, IsCleanAndJoinsWithoutAClick) {
     double sum = 0;
     for (size_t i = 0; i < n; ++i) sum += caf->samples[i * ch + c];
     EXPECT_LT(std::fabs(sum / n), 0.005) << "offset on channel " << c;
-    for (size_t i = 1; i < n; ++i) steps.push_back(std::fabs(caf->samples[i * ch + c] - caf->samples[(i - 1) * ch + c]));
+    for (size_t i = 1; i < n; ++i)
+      steps.push_back(std::fabs(caf->samples[i * ch + c] - caf->samples[(i - 1) * ch + c]));
   }
 
   for (int c = 0; c < ch; ++c) {
@@ -195,7 +231,8 @@ TEST_P(SoundFile, IsCleanAndJoinsWithoutAClick) {
       EXPECT_LT(std::fabs(last), 0.01);
     } else {
       // A loop's last frame runs on into its first like any other pair of neighbours.
-      std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000), steps.end());
+      std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000),
+                       steps.end());
       const double usualLargeStep = steps[steps.size() * 999 / 1000];
       EXPECT_LE(std::fabs(last - first), std::max(usualLargeStep, 0.002)) << "seam on channel " << c;
     }
@@ -215,7 +252,8 @@ TEST(SoundBank, HasOneRecipePerStemAndNoOther) {
   EXPECT_EQ(keys.size(), 38u);
   std::set<std::string> recipes;
   for (const auto& e : fs::directory_iterator(fs::path(TUMBIX_SOURCE_DIR) / "assets/sound"))
-    if (e.path().extension() == ".txt" && e.path().filename() != "CMakeLists.txt") recipes.insert(e.path().stem().string());
+    if (e.path().extension() == ".txt" && e.path().filename() != "CMakeLists.txt")
+      recipes.insert(e.path().stem().string());
   EXPECT_EQ(recipes, stems);
 }
 
@@ -223,16 +261,18 @@ TEST(SoundBank, HasOneRecipePerStemAndNoOther) {
 class Synthesiser : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("tumbix_sfx_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("tumbix_sfx_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
   int run(const fs::path& recipe, const std::string& stem) {
     const std::string cmd = std::string("\"") + TUMBIX_SFX_TOOL + "\" \"" + recipe.string() + "\" \"" +
-                            (dir_ / (stem + ".caf")).string() + "\" \"" + (dir_ / (stem + "_o.ogg")).string() + "\" 2>\"" +
-                            (dir_ / "stderr.txt").string() + "\"";
+                            (dir_ / (stem + ".caf")).string() + "\" \"" +
+                            (dir_ / (stem + "_o.ogg")).string() + "\" 2>\"" + (dir_ / "stderr.txt").string() +
+                            "\"";
     return std::system(cmd.c_str());
   }
   fs::path dir_;
@@ -243,13 +283,17 @@ TEST_F(Synthesiser, GivesTheSameBytesEveryRun) {
   for (const char* stem : {"birds", "ambientsound"}) {
     ASSERT_EQ(run(fs::path(TUMBIX_SOURCE_DIR) / "assets/sound" / (std::string(stem) + ".txt"), stem), 0);
     for (const std::string suffix : {".caf", "_o.ogg"}) {
-      EXPECT_EQ(readAll(dir_ / (stem + suffix)), readAll(fs::path(TUMBIX_ASSETS_DIR) / (stem + suffix))) << stem << suffix;
+      EXPECT_EQ(readAll(dir_ / (stem + suffix)), readAll(fs::path(TUMBIX_ASSETS_DIR) / (stem + suffix)))
+          << stem << suffix;
     }
   }
 }
 
 TEST_F(Synthesiser, RejectsABadRecipeByLineAndWritesNothing) {
-  struct Case { const char* text; const char* message; };
+  struct Case {
+    const char* text;
+    const char* message;
+  };
   const Case cases[] = {
       {"sound peak=-1\ntone wave=sine dur=0.1\ntone wave=kazoo dur=0.1\n", "line 3: unknown wave 'kazoo'"},
       {"sound\nseq wave=sine step=0.1\n| C4 H4\n", "line 3: not a number: 'H4'"},

@@ -95,7 +95,8 @@ TEST_F(NullAudio, BadOrMissingFilesAreReportedOnceAndPlaySilently) {
 
 TEST_F(NullAudio, FreePlaysNeverTakeTheReservedChannels) {
   std::vector<int> used;
-  for (int i = 0; i < Audio::kChannels - Audio::kReservedChannels; ++i) used.push_back(audio->play(halfSecond, on(0)));
+  for (int i = 0; i < Audio::kChannels - Audio::kReservedChannels; ++i)
+    used.push_back(audio->play(halfSecond, on(0)));
   for (int i = 0; i < static_cast<int>(used.size()); ++i) EXPECT_EQ(used[static_cast<std::size_t>(i)], i + 3);
   EXPECT_FALSE(audio->isPlaying(1));
   EXPECT_FALSE(audio->isPlaying(2));
@@ -252,7 +253,8 @@ TEST_F(NullAudio, RecordsPlayOptionsStopsAndVolume) {
 
 TEST_F(NullAudio, MasterVolumeStaysBetweenZeroAndOne) {
   EXPECT_DOUBLE_EQ(audio->volume(), 1.0);
-  const std::vector<std::pair<double, double>> cases = {{0.6, 0.6}, {0, 0}, {1.5, 1}, {-0.2, 0}, {std::nan(""), 0}};
+  const std::vector<std::pair<double, double>> cases = {
+      {0.6, 0.6}, {0, 0}, {1.5, 1}, {-0.2, 0}, {std::nan(""), 0}};
   for (const auto& [given, kept] : cases) {
     audio->setVolume(given);
     EXPECT_DOUBLE_EQ(audio->volume(), kept) << given;

@@ -69,7 +69,9 @@ class CafBuilder {
     b.insert(b.end(), samples.begin(), samples.end());
     return chunk("data", b, size);
   }
-  CafBuilder& data(const Bytes& samples) { return data(samples, static_cast<std::int64_t>(samples.size() + 4)); }
+  CafBuilder& data(const Bytes& samples) {
+    return data(samples, static_cast<std::int64_t>(samples.size() + 4));
+  }
   const Bytes& bytes() const { return bytes_; }
 
  private:
@@ -107,8 +109,8 @@ inline const std::filesystem::path& scratchDir() {
 
 inline std::string writeFile(const std::string& name, const Bytes& bytes) {
   const auto path = (scratchDir() / name).string();
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 

@@ -41,10 +41,19 @@ TEST(CafReader, DecodesEveryLinearPcmLayoutToSixteenBit) {
       {"s16 BE stereo", 0, 16, 2, {100, 0xff9c, 0x7fff, 0x8000}, {100, -100, 32767, -32768}},
       {"s24 LE", kLittle, 24, 1, {0x123456, 0x800000, 0x7fffff}, {0x1234, -32768, 32767}},
       {"s24 BE stereo", 0, 24, 2, {0x123456, 0x800000}, {0x1234, -32768}},
-      {"s32 BE", 0, 32, 1, {i32(0x12345678), i32(std::numeric_limits<std::int32_t>::min())}, {0x1234, -32768}},
+      {"s32 BE",
+       0,
+       32,
+       1,
+       {i32(0x12345678), i32(std::numeric_limits<std::int32_t>::min())},
+       {0x1234, -32768}},
       {"s32 LE", kLittle, 32, 1, {i32(-65536)}, {-1}},
-      {"f32 LE, clamped", kFloat | kLittle, 32, 1,
-       {f32(0.0f), f32(0.5f), f32(-1.0f), f32(2.0f), f32(-7.0f), f32(nan)}, {0, 16384, -32767, 32767, -32767, 0}},
+      {"f32 LE, clamped",
+       kFloat | kLittle,
+       32,
+       1,
+       {f32(0.0f), f32(0.5f), f32(-1.0f), f32(2.0f), f32(-7.0f), f32(nan)},
+       {0, 16384, -32767, 32767, -32767, 0}},
       {"f32 BE stereo", kFloat, 32, 2, {f32(0.25f), f32(-0.25f)}, {8192, -8192}},
       {"f64 LE", kFloat | kLittle, 64, 1, {f64(0.25), f64(-1.0)}, {8192, -32767}},
   };
@@ -56,7 +65,8 @@ TEST(CafReader, DecodesEveryLinearPcmLayoutToSixteenBit) {
     d.bits = c.bits;
     d.channels = c.channels;
     d.bytesPerPacket = c.channels * c.bits / 8;
-    const auto file = CafBuilder().desc(d).data(pack(static_cast<int>(c.bits / 8), c.flags & kLittle, c.raw)).bytes();
+    const auto file =
+        CafBuilder().desc(d).data(pack(static_cast<int>(c.bits / 8), c.flags & kLittle, c.raw)).bytes();
     const auto r = readCaf(file);
     ASSERT_TRUE(r) << r.error;
     EXPECT_EQ(r.sound->sampleRate, 22050);
@@ -71,12 +81,8 @@ TEST(CafReader, FindsChunksInAnyOrderAndSkipsOthers) {
   d.rate = 8000;
   const Bytes samples = s16le({1, 2, 3});
   // Unknown chunks around, data before desc, a zero-sized chunk.
-  const auto file = CafBuilder()
-                        .chunk("free", Bytes(7, 0xee))
-                        .data(samples)
-                        .chunk("info", Bytes{})
-                        .desc(d)
-                        .bytes();
+  const auto file =
+      CafBuilder().chunk("free", Bytes(7, 0xee)).data(samples).chunk("info", Bytes{}).desc(d).bytes();
   const auto r = readCaf(file);
   ASSERT_TRUE(r) << r.error;
   EXPECT_EQ(r.sound->samples, (std::vector<std::int16_t>{1, 2, 3}));
@@ -123,25 +129,43 @@ TEST(CafReader, RejectsMalformedFilesWithAReason) {
       {"header only", CafBuilder().bytes(), "desc"},
       {"truncated data", cut, "past the end"},
       {"data size beyond the file", CafBuilder().desc(Desc{}).data(good, 1000).bytes(), "past the end"},
-      {"huge chunk size", CafBuilder().chunk("free", Bytes{}, std::numeric_limits<std::int64_t>::max()).bytes(),
-       "past the end"},
+      {"huge chunk size",
+       CafBuilder().chunk("free", Bytes{}, std::numeric_limits<std::int64_t>::max()).bytes(), "past the end"},
       {"negative size", CafBuilder().desc(Desc{}).chunk("data", Bytes(8, 0), -5).bytes(), "negative"},
       {"unsized chunk that is not data", CafBuilder().chunk("free", Bytes(4, 0), -1).bytes(), "no size"},
       {"desc too short", CafBuilder().chunk("desc", Bytes(20, 0)).data(good).bytes(), "too short"},
       {"data without edit count", CafBuilder().desc(Desc{}).chunk("data", Bytes(2, 0)).bytes(), "edit count"},
-      {"compressed", CafBuilder().desc(descWith([](Desc& d) { d.format = "aac "; })).data(good).bytes(), "aac"},
+      {"compressed", CafBuilder().desc(descWith([](Desc& d) { d.format = "aac "; })).data(good).bytes(),
+       "aac"},
       {"three channels",
-       CafBuilder().desc(descWith([](Desc& d) { d.channels = 3; d.bytesPerPacket = 6; })).data(good).bytes(),
+       CafBuilder()
+           .desc(descWith([](Desc& d) {
+             d.channels = 3;
+             d.bytesPerPacket = 6;
+           }))
+           .data(good)
+           .bytes(),
        "channel"},
-      {"no channels", CafBuilder().desc(descWith([](Desc& d) { d.channels = 0; d.bytesPerPacket = 0; })).data(good).bytes(),
+      {"no channels",
+       CafBuilder()
+           .desc(descWith([](Desc& d) {
+             d.channels = 0;
+             d.bytesPerPacket = 0;
+           }))
+           .data(good)
+           .bytes(),
        "channel"},
       {"12-bit", CafBuilder().desc(descWith([](Desc& d) { d.bits = 12; })).data(good).bytes(), "sample size"},
-      {"16-bit float", CafBuilder().desc(descWith([](Desc& d) { d.flags = kFloat; })).data(good).bytes(), "float"},
-      {"packet size mismatch", CafBuilder().desc(descWith([](Desc& d) { d.bytesPerPacket = 3; })).data(good).bytes(),
+      {"16-bit float", CafBuilder().desc(descWith([](Desc& d) { d.flags = kFloat; })).data(good).bytes(),
+       "float"},
+      {"packet size mismatch",
+       CafBuilder().desc(descWith([](Desc& d) { d.bytesPerPacket = 3; })).data(good).bytes(),
        "bytes per packet"},
-      {"frames per packet", CafBuilder().desc(descWith([](Desc& d) { d.framesPerPacket = 0; })).data(good).bytes(),
+      {"frames per packet",
+       CafBuilder().desc(descWith([](Desc& d) { d.framesPerPacket = 0; })).data(good).bytes(),
        "frame per packet"},
-      {"zero rate", CafBuilder().desc(descWith([](Desc& d) { d.rate = 0; })).data(good).bytes(), "sample rate"},
+      {"zero rate", CafBuilder().desc(descWith([](Desc& d) { d.rate = 0; })).data(good).bytes(),
+       "sample rate"},
       {"NaN rate", CafBuilder().desc(descWith([](Desc& d) { d.rate = std::nan(""); })).data(good).bytes(),
        "sample rate"},
   };

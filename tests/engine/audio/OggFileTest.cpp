@@ -43,7 +43,8 @@ Bytes encodeOgg(int channels, int rate, int frames) {
 
   float** buffer = vorbis_analysis_buffer(&vd, frames);
   for (int c = 0; c < channels; ++c)
-    for (int i = 0; i < frames; ++i) buffer[c][i] = 0.3f * std::sin(6.2831853f * 440.0f * static_cast<float>(i) / rate);
+    for (int i = 0; i < frames; ++i)
+      buffer[c][i] = 0.3f * std::sin(6.2831853f * 440.0f * static_cast<float>(i) / rate);
   vorbis_analysis_wrote(&vd, frames);
   vorbis_analysis_wrote(&vd, 0);
   ogg_packet packet;

@@ -38,9 +38,10 @@ Bytes join(std::initializer_list<Bytes> parts) {
 }  // namespace
 
 TEST(OggProbe, LengthIsTheLastGranuleOfTheVorbisStream) {
-  const Bytes file = join({page(0, 7, vorbisId(2, 44100)), page(-1, 7, Bytes(40, 0)), page(22050, 7, Bytes(10, 0)),
-                           page(99999999, 8, Bytes(3, 0)),  // another stream's page is ignored
-                           page(66150, 7, Bytes(10, 0))});
+  const Bytes file =
+      join({page(0, 7, vorbisId(2, 44100)), page(-1, 7, Bytes(40, 0)), page(22050, 7, Bytes(10, 0)),
+            page(99999999, 8, Bytes(3, 0)),  // another stream's page is ignored
+            page(66150, 7, Bytes(10, 0))});
   const auto r = engine::probeOggVorbis(file);
   ASSERT_TRUE(r) << r.error;
   EXPECT_EQ(r.info->channels, 2);
@@ -58,7 +59,8 @@ TEST(OggProbe, RejectsDamagedFiles) {
   }
   EXPECT_FALSE(engine::probeOggVorbis(Bytes{}));
   EXPECT_FALSE(engine::probeOggVorbis(CafBuilder().bytes()));
-  const auto opus = engine::probeOggVorbis(page(0, 1, Bytes{'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1, 2, 0, 0, 0x80, 0xbb, 0, 0}));
+  const auto opus = engine::probeOggVorbis(
+      page(0, 1, Bytes{'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1, 2, 0, 0, 0x80, 0xbb, 0, 0}));
   EXPECT_FALSE(opus);
   EXPECT_NE(opus.error.find("Vorbis"), std::string::npos);
 }

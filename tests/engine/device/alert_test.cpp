@@ -37,14 +37,16 @@ TEST_F(Alerts, ATouchedButtonAnswersWithItsIndexWhileTheGameRunsOn) {
   auto bg = eng.display().newRect(&eng.stage(), 0, 0, 320, 480);
   bg->onTouch = [&](TouchEvent& e) { return stageTouches += e.phase == TouchPhase::Began, true; };
   eng.input().addKeyListener([&](const KeyEvent&) { return ++keys, true; });
-  eng.timers().performWithDelay(100, [&](const TimerEvent&) { ++timerFires; }, 0);
+  eng.timers().performWithDelay(
+      100, [&](const TimerEvent&) { ++timerFires; }, 0);
   auto spin = eng.display().newRect(&eng.stage(), 0, 0, 1, 1);
   TweenParams p;
   p.time = 1000;
   p.x = 100;
   eng.tweens().to(spin, p);
 
-  ASSERT_TRUE(alerts.showAlert("Tumbix!", "Give Tumbix! a 5 Star Review!", {"Sure!", "Not Now", "Never"}, record()));
+  ASSERT_TRUE(
+      alerts.showAlert("Tumbix!", "Give Tumbix! a 5 Star Review!", {"Sure!", "Not Now", "Never"}, record()));
   EXPECT_FALSE(alerts.showAlert("Tumbix!", "Are you sure you want to exit?", {"YES", "NO"}, record()));
   EXPECT_EQ(alerts.title(), "Tumbix!");  // the first one stays
   EXPECT_EQ(alerts.buttons().size(), 3u);
@@ -153,7 +155,8 @@ TEST(AlertRender, DimsTheScreenAndDrawsThePanel) {
   SDL_FreeSurface(raw);
   auto red = [&](int x, int y) { return static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4]; };
   const Bounds panel = alerts.group()->child(1)->contentBounds();
-  const int corner = red(4, 4), inPanel = red(static_cast<int>(panel.xMin) + 6, static_cast<int>(panel.yMin) + 20);
+  const int corner = red(4, 4),
+            inPanel = red(static_cast<int>(panel.xMin) + 6, static_cast<int>(panel.yMin) + 20);
   SDL_FreeSurface(s);
   EXPECT_GT(corner, 100);  // white under 45 % black
   EXPECT_LT(corner, 180);

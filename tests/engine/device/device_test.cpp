@@ -44,7 +44,7 @@ TEST(Device, FormsPathsAndReadsAndWritesWholeFiles) {
 
   EXPECT_FALSE(Device::fileExists(path));
   EXPECT_FALSE(Device::readFile(path));
-  const std::string data("a\0b\nc", 5);  // bytes, not text
+  const std::string data("a\0b\nc", 5);        // bytes, not text
   ASSERT_TRUE(Device::writeFile(path, data));  // the missing folder is made
   EXPECT_TRUE(Device::fileExists(path));
   EXPECT_EQ(Device::readFile(path).value_or(""), data);
@@ -64,7 +64,7 @@ TEST(Device, OpensAddressesThroughItsBackend) {
   EXPECT_TRUE(d.openURL("https://example.org/app"));
   EXPECT_TRUE(d.openURL("https://example.org/again"));  // script used up: the fallback answers
   EXPECT_EQ(urls->opened, (std::vector<std::string>{"market://details?id=x", "https://example.org/app",
-                                                     "https://example.org/again"}));
+                                                    "https://example.org/again"}));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(Network, UnlocksAreKeptOnceAndShowTheBannerTheFirstTime) {
   EXPECT_FALSE(net->isBannerShown());
   EXPECT_EQ(eng.overlay().numChildren(), 0u);
 
-  net->request("unlockAchievement", r, record());  // again: answered, nothing new
+  net->request("unlockAchievement", r, record());     // again: answered, nothing new
   net->request("unlockAchievement", "youreAwesome");  // bare, nobody told
   net->request("loadAchievements", record());
   eng.tick();
@@ -76,9 +76,9 @@ TEST_F(Network, UnlocksAreKeptOnceAndShowTheBannerTheFirstTime) {
   EXPECT_EQ(replies[1].identifier, "stage1Complete");
   EXPECT_FALSE(net->isBannerShown());
   EXPECT_EQ(ids(replies[2]), (std::vector<std::string>{"stage1Complete", "youreAwesome"}));
-  EXPECT_EQ(net->requestLog(), (std::vector<std::string>{"unlockAchievement stage1Complete",
-                                                          "unlockAchievement stage1Complete",
-                                                          "unlockAchievement youreAwesome", "loadAchievements"}));
+  EXPECT_EQ(net->requestLog(),
+            (std::vector<std::string>{"unlockAchievement stage1Complete", "unlockAchievement stage1Complete",
+                                      "unlockAchievement youreAwesome", "loadAchievements"}));
 }
 
 TEST_F(Network, RepliesKeepTheirOrderAndOnesAskedByAReplyWaitATick) {
@@ -90,8 +90,9 @@ TEST_F(Network, RepliesKeepTheirOrderAndOnesAskedByAReplyWaitATick) {
       order.push_back(l.type + "@" + std::to_string(eng.frame()));
     });
   });
-  net->request("setHighScore", GameNetworkRequest::score("tumbix", 5),
-               [&](const GameNetworkEvent& e) { order.push_back(e.type + "@" + std::to_string(eng.frame())); });
+  net->request("setHighScore", GameNetworkRequest::score("tumbix", 5), [&](const GameNetworkEvent& e) {
+    order.push_back(e.type + "@" + std::to_string(eng.frame()));
+  });
   eng.runTicks(3);
   EXPECT_EQ(order, (std::vector<std::string>{"init@1", "setHighScore@1", "loadAchievements@2"}));
   EXPECT_EQ(net->pendingReplies(), 0u);

@@ -14,14 +14,13 @@ TEST(Letterbox, MapsScreenPixelsToContentForEveryWindowShape) {
   struct Case {
     int w, h;
     double scale, originX, originY;
-    double px, py;      // a screen pixel ...
-    double cx, cy;      // ... and the content point under it
+    double px, py;  // a screen pixel ...
+    double cx, cy;  // ... and the content point under it
   };
   const Case cases[] = {
-      {320, 480, 1, 0, 0, 160, 240, 160, 240},
-      {640, 960, 2, 0, 0, 320, 480, 160, 240},        // double size
-      {320, 600, 1, 0, -60, 0, 60, 0, 0},             // taller: bars above and below
-      {640, 480, 1, -160, 0, 160, 0, 0, 0},           // wider: bars left and right
+      {320, 480, 1, 0, 0, 160, 240, 160, 240},     {640, 960, 2, 0, 0, 320, 480, 160, 240},  // double size
+      {320, 600, 1, 0, -60, 0, 60, 0, 0},    // taller: bars above and below
+      {640, 480, 1, -160, 0, 160, 0, 0, 0},  // wider: bars left and right
       {1280, 960, 2, -160, 0, 640, 480, 160, 240},
   };
   for (const auto& c : cases) {
@@ -49,8 +48,8 @@ TEST(Images, TheDoubleSizeFileIsChosenOnScreensOfTwiceTheResolution) {
     const char* want;
   };
   const Case cases[] = {
-      {320, 480, "a.png", "a.png"},   {640, 960, "a.png", "a_2x.png"}, {639, 958, "a.png", "a.png"},
-      {640, 960, "b.png", "b@2x.png"}, {640, 960, "c.png", "c.png"},   {1280, 1920, "a.png", "a_2x.png"},
+      {320, 480, "a.png", "a.png"},    {640, 960, "a.png", "a_2x.png"}, {639, 958, "a.png", "a.png"},
+      {640, 960, "b.png", "b@2x.png"}, {640, 960, "c.png", "c.png"},    {1280, 1920, "a.png", "a_2x.png"},
   };
   for (const auto& c : cases) {
     Display d(320, 480);

@@ -136,13 +136,19 @@ TEST(FastPaths, ImagesAndGradientsLookAsSdlDrawsThemDirectly) {
     double l, t, w, hgt, alpha;
   };
   const Shown shown[] = {
-      {"wall.png", 30, 20, 50, 40, 1},      {"wall.png", 150.3, 40.7, 61.5, 47.25, 1},
-      {"wall.png", 200, 120, 50, 40, 0.5},  {"wall.png", -20.4, 300, 73, 51, 1},
-      {"blob.png", 40, 30, 30, 20, 1},      {"blob.png", 100.25, 90.75, 47, 33.5, 1},
-      {"blob.png", 290.6, 440.2, 81, 57, 1}, {"blob.png", 180, 200, 30, 20, 0.4},
+      {"wall.png", 30, 20, 50, 40, 1},
+      {"wall.png", 150.3, 40.7, 61.5, 47.25, 1},
+      {"wall.png", 200, 120, 50, 40, 0.5},
+      {"wall.png", -20.4, 300, 73, 51, 1},
+      {"blob.png", 40, 30, 30, 20, 1},
+      {"blob.png", 100.25, 90.75, 47, 33.5, 1},
+      {"blob.png", 290.6, 440.2, 81, 57, 1},
+      {"blob.png", 180, 200, 30, 20, 0.4},
       // At its size, at its size over the edge, half see-through, and scaled.
-      {"big.png", 100, 150, 210, 180, 1},   {"big.png", -60.5, 380.5, 210, 180, 1},
-      {"big.png", 150, 20, 210, 180, 0.6},  {"big.png", 180.3, 250.6, 231.5, 197, 1},
+      {"big.png", 100, 150, 210, 180, 1},
+      {"big.png", -60.5, 380.5, 210, 180, 1},
+      {"big.png", 150, 20, 210, 180, 0.6},
+      {"big.png", 180.3, 250.6, 231.5, 197, 1},
   };
   for (const auto& s : shown) {
     auto img = d.newImage(nullptr, s.file, s.w, s.hgt);
@@ -179,9 +185,9 @@ TEST(FastPaths, TurnedImagesLookAsSdlTurnsThem) {
     bool mirrored;
   };
   const Turned turned[] = {
-      {"blob.png", 60.3, 50.8, 60, 40, 30, false},   {"wall.png", 200, 100, 50, 40, -70, false},
+      {"blob.png", 60.3, 50.8, 60, 40, 30, false},       {"wall.png", 200, 100, 50, 40, -70, false},
       {"blob.png", 150.5, 300.25, 45.5, 31, 135, false}, {"wall.png", 5, 420, 73, 51, 15, false},
-      {"blob.png", 250, 250, 60, 40, 0, true},       {"wall.png", 100, 200, 40, 30, 90, false},
+      {"blob.png", 250, 250, 60, 40, 0, true},           {"wall.png", 100, 200, 40, 30, 90, false},
   };
   for (const auto& t : turned) {
     auto img = d.newImage(nullptr, t.file, t.w, t.hgt);
@@ -189,8 +195,10 @@ TEST(FastPaths, TurnedImagesLookAsSdlTurnsThem) {
     img->setRotation(t.rotation);
     if (t.mirrored) img->setXScale(-1);
     const SDL_FRect at{float(t.cx * 2 - t.w), float(t.cy * 2 - t.hgt), float(t.w * 2), float(t.hgt * 2)};
-    if (t.mirrored) ref.turned(dir.file(t.file), at, 180, SDL_FLIP_VERTICAL);
-    else ref.turned(dir.file(t.file), at, t.rotation, SDL_FLIP_NONE);
+    if (t.mirrored)
+      ref.turned(dir.file(t.file), at, 180, SDL_FLIP_VERTICAL);
+    else
+      ref.turned(dir.file(t.file), at, t.rotation, SDL_FLIP_NONE);
   }
   h.ticks(1);
   const auto expected = readPixels(ref.r);

@@ -37,7 +37,8 @@ TEST(Touch, TopmostFirstThenBelowThenRuntimeUntilClaimed) {
   e.input().addTouchListener(log.handler("runtime", false));
   e.input().queueTouch(TouchPhase::Began, 0, 75, 75);
   e.tick();
-  EXPECT_EQ(log.who, (std::vector<std::string>{"above:began", "below:began", "group:began", "runtime:began"}));
+  EXPECT_EQ(log.who,
+            (std::vector<std::string>{"above:began", "below:began", "group:began", "runtime:began"}));
 
   log.who.clear();
   below->onTouch = log.handler("below", true);  // claims: the group and runtime are not asked
@@ -48,7 +49,7 @@ TEST(Touch, TopmostFirstThenBelowThenRuntimeUntilClaimed) {
   log.who.clear();
   tap(e, 125, 125);  // only `above` there
   EXPECT_EQ(log.who, (std::vector<std::string>{"above:began", "group:began", "runtime:began", "above:ended",
-                                                "group:ended", "runtime:ended"}));
+                                               "group:ended", "runtime:ended"}));
 }
 
 TEST(Touch, HiddenObjectsAndAlphaZeroGroupsTakeNoTouchButATransparentFillDoes) {

@@ -125,7 +125,7 @@ TEST_P(NormalStart, WaitsForTheDelayAndEmitsAtItsRateForItsDuration) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Particles, NormalStart,
-                         ::testing::Values(Timing{10, 100, 0},    // one puff
+                         ::testing::Values(Timing{10, 100, 0},  // one puff
                                            Timing{20, 100, 0}, Timing{100, 100, 100}, Timing{16, 500, 0},
                                            Timing{10, 2000, 500}, Timing{7, 3000, 1000}, Timing{1, 1000, 0}));
 
@@ -312,7 +312,8 @@ TEST_F(ParticlesTest, LifeFadeGrowthAndPull) {
       if (p.type->name == type) return &p;
     return nullptr;
   };
-  for (const auto& p : e->particles()) EXPECT_NEAR(std::hypot(p.x - 160, p.y - 240), find("In") == &p ? 50 : 0, 1e-9);
+  for (const auto& p : e->particles())
+    EXPECT_NEAR(std::hypot(p.x - 160, p.y - 240), find("In") == &p ? 50 : 0, 1e-9);
   eng.runTicks(6);  // 200 ms
   const Particle* sucked = find("In");
   ASSERT_NE(sucked, nullptr);

@@ -242,18 +242,21 @@ TEST_F(PhysicsTest, OneWayPerchLetsABodyUpThroughAndHoldsItFromAbove) {
       const bool fromBelow = e.self->y() + 15 > e.other->y() - 5 + 1;
       if (!fromBelow) return;
       ++passes;
-      if (mode == Pass::DisableContact) e.disableContact();
-      else pb->setSensor(true);
+      if (mode == Pass::DisableContact)
+        e.disableContact();
+      else
+        pb->setSensor(true);
     };
     double highest = cat->y();
     engine.addEnterFrame([&](const FrameEvent&) {
       highest = std::min(highest, cat->y());
-      if (mode == Pass::SwitchToSensor && pb->isSensor() && cat->y() + 15 < perch->y() - 5) pb->setSensor(false);
+      if (mode == Pass::SwitchToSensor && pb->isSensor() && cat->y() + 15 < perch->y() - 5)
+        pb->setSensor(false);
     });
     engine.runTicks(150);
     EXPECT_GT(passes, 0);
-    EXPECT_LT(highest, 250);                // went up through the perch
-    EXPECT_NEAR(cat->y(), 295 - 15, 1.5);    // and came down onto it
+    EXPECT_LT(highest, 250);               // went up through the perch
+    EXPECT_NEAR(cat->y(), 295 - 15, 1.5);  // and came down onto it
     EXPECT_NEAR(cb->getLinearVelocity().y, 0, 1);
     perch->removeSelf();
     cat->removeSelf();
@@ -268,7 +271,8 @@ TEST_F(PhysicsTest, SensorOverlapsBeginAndEnd) {
     auto coin = object("coin", 160, 200, 20, 20);
     physics.addBody(*coin, BodyType::Static, {FixtureDef::rect().sensor(!solidTarget)});
     auto arrow = object("arrow", 160, 100, 10, 10);
-    physics.addBody(*arrow, BodyType::Dynamic, {FixtureDef::circle(20).sensor(), FixtureDef::rect().sensor()});
+    physics.addBody(*arrow, BodyType::Dynamic,
+                    {FixtureDef::circle(20).sensor(), FixtureDef::rect().sensor()});
     std::vector<Logged> log;
     std::vector<int> arrowFixtures;
     coin->onCollision = logInto(log);
@@ -450,8 +454,13 @@ TEST_F(PhysicsTest, DestroyingThePhysicsFromAHandlerIsSafe) {
       ++calls;
       own.reset();
     };
-    if (inPreSolve) box->onPreCollision = [&](PreCollisionEvent&) { end(); };
-    else box->onCollision = [&](const CollisionEvent&) { end(); return false; };
+    if (inPreSolve)
+      box->onPreCollision = [&](PreCollisionEvent&) { end(); };
+    else
+      box->onCollision = [&](const CollisionEvent&) {
+        end();
+        return false;
+      };
     l->onCollision = [&](const CollisionEvent&) { return own == nullptr ? (ADD_FAILURE(), false) : false; };
     engine.runTicks(60);
     EXPECT_EQ(calls, 1);

@@ -28,8 +28,8 @@ TEST(LaunchOptions, GoodAndBadArguments) {
   EXPECT_EQ(o->documents, "/tmp/d");
 
   const std::vector<std::vector<std::string>> bad = {
-      {"--window", "640"}, {"--window", "0x10"}, {"--frames", "-3"}, {"--frames"}, {"--platform", "palm"},
-      {"--seed", "x"},     {"--bogus"},
+      {"--window", "640"},    {"--window", "0x10"}, {"--frames", "-3"}, {"--frames"},
+      {"--platform", "palm"}, {"--seed", "x"},      {"--bogus"},
   };
   for (const auto& args : bad) {
     err.clear();
@@ -41,9 +41,10 @@ TEST(LaunchOptions, GoodAndBadArguments) {
 TEST(InputScript, DeliversEachEventInItsTick) {
   InputScript s;
   std::string err;
-  ASSERT_TRUE(s.parse("# aim and fling\n2 touch began 0 160 273\n3 touch moved 0 150 300\n"
-                      "3 touch ended 0 150 300\n5 key back up\n",
-                      err))
+  ASSERT_TRUE(
+      s.parse("# aim and fling\n2 touch began 0 160 273\n3 touch moved 0 150 300\n"
+              "3 touch ended 0 150 300\n5 key back up\n",
+              err))
       << err;
   Engine e;
   std::vector<std::string> log;

@@ -15,7 +15,7 @@ namespace {
 struct Scenes : ::testing::Test {
   Engine eng;
   SceneManager sm{eng};
-  std::vector<std::string> log;  // "new A@t", "clean A@t"
+  std::vector<std::string> log;                        // "new A@t", "clean A@t"
   std::map<std::string, std::weak_ptr<Group>> groups;  // the last group built by each module
 
   Scenes() { eng.stage().insert(sm.view()); }
@@ -83,7 +83,7 @@ TEST_F(Scenes, FadeBuildsAtOnceSwapsAtBlackAndCleansAt400) {
   EXPECT_EQ(shown[2].second, "B");  // t = 100: the swap at the black
   EXPECT_NEAR(alpha[0], 1.0 / 3, 1e-6);
   EXPECT_DOUBLE_EQ(alpha[2], 1);
-  EXPECT_DOUBLE_EQ(alpha[5], 1);  // t = 200
+  EXPECT_DOUBLE_EQ(alpha[5], 1);     // t = 200
   EXPECT_NEAR(alpha[8], 0.5, 1e-6);  // t = 300
   EXPECT_EQ(alpha[11], 0);
   EXPECT_EQ(log, (std::vector<std::string>{built, at("clean A")}));
@@ -222,7 +222,9 @@ TEST_F(Scenes, PopupRules) {
                             seen = p.count("currScreen") ? p.at("currScreen") : "";
                             auto g = eng.display().newGroup();
                             auto r = eng.display().newRect(g.get(), 100, 100, 50, 50);
-                            r->onTouch = [&](TouchEvent& e) { return popupTouches += e.phase == TouchPhase::Began, true; };
+                            r->onTouch = [&](TouchEvent& e) {
+                              return popupTouches += e.phase == TouchPhase::Began, true;
+                            };
                             eng.timers().performWithDelay(1000, [&](const TimerEvent&) { ++popupTimer; });
                             return g;
                           },

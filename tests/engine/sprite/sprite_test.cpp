@@ -111,23 +111,29 @@ TEST_P(SequenceLoops, PlaysFramesInOrderAndEndsAsDeclared) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sprite, SequenceLoops,
-    ::testing::Values(
-        // The lamp: frames 1 and 2 three times over, then lit on frame 2.
-        LoopCase{"three passes", 1, 2, 160, 3, {1, 2, 1, 2, 1, 2}, 1, 480},
-        LoopCase{"one pass", 1, 3, 300, 1, {1, 2, 3}, 1, 300},
-        LoopCase{"one pass of one frame", 7, 1, 500, 1, {1}, 1, 500},
-        LoopCase{"endless", 1, 3, 300, 0, {1, 2, 3, 1, 2, 3, 1}, 0, 0},
-        // There and back once: no frame repeated at the turn, ends on the first.
-        LoopCase{"there and back once", 1, 3, 300, -1, {1, 2, 3, 2, 1}, 1, 500},
-        LoopCase{"there and back endlessly", 6, 5, 500, -2, {1, 2, 3, 4, 5, 4, 3, 2, 1, 2, 3, 4, 5, 4, 3, 2, 1}, 0, 0}),
-    [](const auto& info) {
-      std::string n = info.param.what;
-      for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Sprite, SequenceLoops,
+                         ::testing::Values(
+                             // The lamp: frames 1 and 2 three times over, then lit on frame 2.
+                             LoopCase{"three passes", 1, 2, 160, 3, {1, 2, 1, 2, 1, 2}, 1, 480},
+                             LoopCase{"one pass", 1, 3, 300, 1, {1, 2, 3}, 1, 300},
+                             LoopCase{"one pass of one frame", 7, 1, 500, 1, {1}, 1, 500},
+                             LoopCase{"endless", 1, 3, 300, 0, {1, 2, 3, 1, 2, 3, 1}, 0, 0},
+                             // There and back once: no frame repeated at the turn, ends on the first.
+                             LoopCase{"there and back once", 1, 3, 300, -1, {1, 2, 3, 2, 1}, 1, 500},
+                             LoopCase{"there and back endlessly",
+                                      6,
+                                      5,
+                                      500,
+                                      -2,
+                                      {1, 2, 3, 4, 5, 4, 3, 2, 1, 2, 3, 4, 5, 4, 3, 2, 1},
+                                      0,
+                                      0}),
+                         [](const auto& info) {
+                           std::string n = info.param.what;
+                           for (char& ch : n)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
 
 TEST_F(SpriteTest, UnpreparedShowsTheSetsFirstFrameStill) {
   set->addSequence("walk", 3, 4, 400, 0);
@@ -256,9 +262,9 @@ TEST(SpriteSheetGrid, FramesRunAcrossThenDownOnEveryDensity) {
   cfg.resourcesDir = dir.path;
   Engine eng(cfg);
   RecordingRenderer r(eng.display());
-  r.sizes["Grid.png"] = {60, 20};       // three columns, two rows of 20 x 10
-  r.sizes["Grid_2x.png"] = {120, 40};   // the same frames at twice the pixels
-  r.sizes["Big_2x.png"] = {120, 40};    // named by the game with its own frame size
+  r.sizes["Grid.png"] = {60, 20};      // three columns, two rows of 20 x 10
+  r.sizes["Grid_2x.png"] = {120, 40};  // the same frames at twice the pixels
+  r.sizes["Big_2x.png"] = {120, 40};   // named by the game with its own frame size
 
   for (int screen : {1, 2}) {
     SCOPED_TRACE(screen);

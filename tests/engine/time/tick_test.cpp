@@ -27,7 +27,7 @@ TEST(Tick, RunsItsWorkInTheFixedOrder) {
   e.input().queueKey("back", KeyPhase::Up);
   e.tick();
   EXPECT_EQ(log, (std::vector<std::string>{"input", "timer", "tween", "frame", "physics", "deferred", "sync",
-                                            "sprites", "audio"}));
+                                           "sprites", "audio"}));
   EXPECT_EQ(e.frame(), 1);
   EXPECT_NEAR(e.now(), 1000.0 / 30, 1e-9);
 }

@@ -20,17 +20,21 @@ TEST(Timers, FireAtTheFirstTickThatReachesTheirDueTime) {
     std::vector<int64_t> ticks;
   };
   const Case cases[] = {
-      {0, 1, {1}},             // no delay: the next tick
-      {33.3334, 1, {2}},       // just past tick 1
-      {100, 1, {3}},           // exactly tick 3
-      {100, 3, {3, 6, 9}},     // repeats count from the due time, not from when they fired
-      {50, 2, {2, 3}},         // 50 -> tick 2 (66.7), 100 -> tick 3
+      {0, 1, {1}},          // no delay: the next tick
+      {33.3334, 1, {2}},    // just past tick 1
+      {100, 1, {3}},        // exactly tick 3
+      {100, 3, {3, 6, 9}},  // repeats count from the due time, not from when they fired
+      {50, 2, {2, 3}},      // 50 -> tick 2 (66.7), 100 -> tick 3
   };
   for (const auto& c : cases) {
     Engine e;
     Fired f;
-    e.timers().performWithDelay(c.delay, [&](const TimerEvent& ev) { f.at.push_back({e.frame(), ev.count}); },
-                                c.iterations);
+    e.timers().performWithDelay(
+        c.delay,
+        [&](const TimerEvent& ev) {
+          f.at.push_back({e.frame(), ev.count});
+        },
+        c.iterations);
     e.runTicks(12);
     ASSERT_EQ(f.at.size(), c.ticks.size()) << "delay " << c.delay;
     for (size_t i = 0; i < c.ticks.size(); ++i) {
@@ -43,7 +47,8 @@ TEST(Timers, FireAtTheFirstTickThatReachesTheirDueTime) {
 TEST(Timers, EndlessUntilCancelledAndCancellingAnEndedHandleIsHarmless) {
   Engine e;
   int n = 0;
-  TimerHandle h = e.timers().performWithDelay(100, [&](const TimerEvent&) { ++n; }, 0);
+  TimerHandle h = e.timers().performWithDelay(
+      100, [&](const TimerEvent&) { ++n; }, 0);
   e.runTicks(30);  // one second: 10 firings
   EXPECT_EQ(n, 10);
   e.timers().cancel(h);

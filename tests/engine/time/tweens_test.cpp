@@ -14,8 +14,12 @@ TEST(Easing, Curves) {
     double t, want;
   };
   const Case cases[] = {
-      {easing::linear, 0.25, 0.25}, {easing::inExpo, 0, 0},       {easing::inExpo, 1, 1},
-      {easing::inExpo, 0.5, std::pow(2.0, -5)}, {easing::outExpo, 0, 0}, {easing::outExpo, 1, 1},
+      {easing::linear, 0.25, 0.25},
+      {easing::inExpo, 0, 0},
+      {easing::inExpo, 1, 1},
+      {easing::inExpo, 0.5, std::pow(2.0, -5)},
+      {easing::outExpo, 0, 0},
+      {easing::outExpo, 1, 1},
       {easing::outExpo, 0.5, 1 - std::pow(2.0, -5)},
   };
   for (const auto& c : cases) EXPECT_NEAR(c.fn(c.t), c.want, 1e-12) << c.t;

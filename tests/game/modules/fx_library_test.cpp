@@ -94,16 +94,20 @@ TEST_F(FxTest, TypeSettingsReachTheFacility) {
     if (d->usesEmitterAngle) turning.insert(t.name);
     if (d->gravityFactor < 0) rising.insert(t.name);
   }
-  EXPECT_EQ(turning, (std::set<std::string>{"WindAcrossConfettiWhite", "WindAcrossConfettiOrange", "Rain", "Fog"}));
+  EXPECT_EQ(turning,
+            (std::set<std::string>{"WindAcrossConfettiWhite", "WindAcrossConfettiOrange", "Rain", "Fog"}));
   EXPECT_EQ(rising, (std::set<std::string>{"LightSmoke", "HeavySmokeBright", "HeavySmokeDark", "Fire"}));
 }
 
 // Records what the presets ask of the facility.
 struct Recorder : game::FxFacility {
   std::vector<std::string> log;
-  void defineType(const std::string& name, const game::FxTypeDef&) override { log.push_back("define " + name); }
+  void defineType(const std::string& name, const game::FxTypeDef&) override {
+    log.push_back("define " + name);
+  }
   void detachAll(const std::string& emitter) override { log.push_back("detach " + emitter); }
-  void attach(const std::string& emitter, const std::string& type, double rate, double d, double delay) override {
+  void attach(const std::string& emitter, const std::string& type, double rate, double d,
+              double delay) override {
     char buf[160];
     std::snprintf(buf, sizeof buf, "%s %s %.10g %.10g %.10g", emitter.c_str(), type.c_str(), rate, d, delay);
     log.push_back(buf);
@@ -119,24 +123,29 @@ struct PresetCase {
 TEST(FxPresets, EachDetachesThenAttachesItsTypesInOrder) {
   using P = ParticleEffects;
   const std::vector<PresetCase> cases = {
-      {"PosterExplosion", &P::AttachPosterExplosion,
-       {"ExplosionSmoke 0 500 750", "FireballSlow 0 400 0", "FireballBright 0 400 0", "ExplosionSparks 100 100 100",
-        "PosterExplosionFlash 20 100 0"}},
+      {"PosterExplosion",
+       &P::AttachPosterExplosion,
+       {"ExplosionSmoke 0 500 750", "FireballSlow 0 400 0", "FireballBright 0 400 0",
+        "ExplosionSparks 100 100 100", "PosterExplosionFlash 20 100 0"}},
       {"CatJump", &P::AttachCatJump, {"CatJumpCloud 10 100 0"}},
-      {"WinScreen", &P::AttachWinScreen,
+      {"WinScreen",
+       &P::AttachWinScreen,
        {"ConfettiWhite 10 999999 1000", "WinScreenFlash 1 999999 0", "ConfettiOrange 7 999999 1000",
         "ConfettiBlack 7 999999 1000", "ExplosionSparks 0 999999 100", "WinScreenSparkYellow 0 999999 1000"}},
       {"GutterWater", &P::AttachGutterWater, {"WaterDrop1 16 500 0", "WaterDrop2 14 500 0"}},
       {"SuckIn", &P::AttachSuckIn, {"SuckInConfettiWhite 10 500 0", "SuckInConfettiOrange 10 500 0"}},
       {"BlowOut", &P::AttachBlowOut, {"BlowOutConfettiWhite 10 600 0", "BlowOutConfettiBlack 6 600 0"}},
       {"WindUp", &P::AttachWindUp, {"WindUpConfettiWhite 7 1000 0"}},
-      {"WindAcross", &P::AttachWindAcross,
+      {"WindAcross",
+       &P::AttachWindAcross,
        {"WindAcrossConfettiWhite 10 500 0", "WindAcrossConfettiOrange 10 500 0", "CatJumpCloud 0 1000 0"}},
-      {"Electricity", &P::AttachElectricity,
+      {"Electricity",
+       &P::AttachElectricity,
        {"ElectricSparkWhite 20 500 0", "ElectricSparkOrange 20 500 0", "ElectricSparkYellow 20 500 0",
         "ElectricityFlash 8 500 0", "ElectricPoof 1 1000 0"}},
       {"TumbixCloud", &P::AttachTumbixCloud, {"TumbixCloud 1 1000 0"}},
-      {"PosterExplosionGrande", &P::AttachPosterExplosionGrande,
+      {"PosterExplosionGrande",
+       &P::AttachPosterExplosionGrande,
        {"ExplosionSparks 35 100 100", "PosterExplosionFlash 3 100 0"}},
       {"SunRays", &P::AttachSunRays, {"Ray 1 9999999 0"}},
       {"PosterEffect", &P::AttachPosterEffect, {"PosterEffectSparkle 1 9999999 0"}},
@@ -172,7 +181,7 @@ TEST_F(FxTest, BurstsCarryOnlyTheLastPresetsTypes) {
   const std::vector<Case> cases = {
       {{&P::AttachPosterExplosion, &P::AttachPosterExplosionGrande}, 35 + 3},  // third poster
       {{&P::AttachElectricity, &P::AttachTumbixCloud}, 1},                     // a lost attempt's cloud
-      {{&P::AttachPosterExplosion}, 100 + 20},                                 // fireballs and smoke at rate 0
+      {{&P::AttachPosterExplosion}, 100 + 20},  // fireballs and smoke at rate 0
   };
   for (const auto& c : cases) {
     auto em = particles().createEmitter("Poster", 160, 240);

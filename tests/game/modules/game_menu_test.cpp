@@ -27,12 +27,13 @@ struct MenuTest : ::testing::Test {
     g.scenes = std::make_unique<SceneManager>(e);
     e.stage().insert(g.scenes->view());
     for (const char* name : {"lvlStats", "helpPop"})
-      g.scenes->registerModule(name, {.create = [this, name](const SceneParams& p) {
-                                        std::string what = name;
-                                        for (const auto& [k, v] : p) what += " " + k + "=" + v;
-                                        popups.push_back(what);
-                                        return std::make_shared<Group>();
-                                      },
+      g.scenes->registerModule(name, {.create =
+                                          [this, name](const SceneParams& p) {
+                                            std::string what = name;
+                                            for (const auto& [k, v] : p) what += " " + k + "=" + v;
+                                            popups.push_back(what);
+                                            return std::make_shared<Group>();
+                                          },
                                       .clean = nullptr});
     g.selectedLvl = 3;
   }
@@ -61,7 +62,8 @@ struct MenuTest : ::testing::Test {
     double vol = 1;
     for (const auto& c : audio().calls()) {
       if (c.kind == NullAudioCall::Kind::Volume) vol = c.volume;
-      if (c.kind == NullAudioCall::Kind::Play && c.path.find("button") != std::string::npos) out.push_back(vol);
+      if (c.kind == NullAudioCall::Kind::Play && c.path.find("button") != std::string::npos)
+        out.push_back(vol);
     }
     return out;
   }
@@ -112,9 +114,9 @@ TEST_F(MenuTest, LayoutFollowsTheScreenEdges) {
       EXPECT_EQ(p.obj->isVisible(), p.visible) << p.what;
     }
     // Bottom to top.
-    const std::vector<DisplayObject*> order = {menu->pauseGroup.get(), menu->UIPoster.get(), menu->txtbg.get(),
-                                               menu->timer_txt.get(),  menu->restart.get(),  menu->tumbix.get(),
-                                               menu->flash.get()};
+    const std::vector<DisplayObject*> order = {
+        menu->pauseGroup.get(), menu->UIPoster.get(), menu->txtbg.get(), menu->timer_txt.get(),
+        menu->restart.get(),    menu->tumbix.get(),   menu->flash.get()};
     ASSERT_EQ(menu->numChildren(), order.size());
     for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(menu->child(i), order[i]);
     EXPECT_EQ(menu->pauseGroup->alpha(), 0);

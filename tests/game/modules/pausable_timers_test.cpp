@@ -52,7 +52,8 @@ TEST_P(PausableTimerCases, ResumesWithTheTimeLeft) {
       c.duration, [&](const game::PausableTimerEvent&) { fired.push_back(e.now()); }, c.count);
   runTo(c.horizon);
   ASSERT_EQ(fired.size(), c.firings.size()) << c.what;
-  for (size_t i = 0; i < fired.size(); ++i) EXPECT_NEAR(fired[i], c.firings[i], kEps) << c.what << " firing " << i;
+  for (size_t i = 0; i < fired.size(); ++i)
+    EXPECT_NEAR(fired[i], c.firings[i], kEps) << c.what << " firing " << i;
   EXPECT_EQ(timer->shouldRemove, c.finished) << c.what;
 }
 
@@ -60,13 +61,33 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PausableTimerCases,
     ::testing::Values(
         TimerCase{"500 ms paused at 200", 500, 1, {200}, 1000, 3000, {1300}, true},
-        TimerCase{"interval run out but not fired: restarts with no delay", 500, 1, {500}, 800, 3000,
-                  {800 + kTickMs}, true},
-        TimerCase{"3 x 300 ms paused 100 after the first firing", 300, 3, {400}, 1000, 4000, {300, 1200, 1500}, true},
-        TimerCase{"endless 300 ms: the rest of the interval, then every interval", 300, 0, {400}, 1000, 2100,
-                  {300, 1200, 1500, 1800, 2100}, false},
+        TimerCase{"interval run out but not fired: restarts with no delay",
+                  500,
+                  1,
+                  {500},
+                  800,
+                  3000,
+                  {800 + kTickMs},
+                  true},
+        TimerCase{"3 x 300 ms paused 100 after the first firing",
+                  300,
+                  3,
+                  {400},
+                  1000,
+                  4000,
+                  {300, 1200, 1500},
+                  true},
+        TimerCase{"endless 300 ms: the rest of the interval, then every interval",
+                  300,
+                  0,
+                  {400},
+                  1000,
+                  2100,
+                  {300, 1200, 1500, 1800, 2100},
+                  false},
         TimerCase{"a second pause changes nothing more", 500, 1, {200, 400}, 1000, 3000, {1300}, true},
-        TimerCase{"paused after its last firing: resume only ends it", 200, 1, {300}, 600, 2000, {200}, true}),
+        TimerCase{
+            "paused after its last firing: resume only ends it", 200, 1, {300}, 600, 2000, {200}, true}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(PausableTest, CallbackGetsNameAndUserData) {
@@ -87,9 +108,8 @@ TEST_F(PausableTest, CallbackGetsNameAndUserData) {
 TEST_F(PausableTest, TweenResumesFromWhereItStoppedForTheTimeLeft) {
   auto obj = std::make_shared<Group>();
   int completions = 0;
-  auto tr = pausableTimers().newTransition(obj, {.time = 1000, .x = 100.0, .onComplete = [&](DisplayObject&) {
-                                                   ++completions;
-                                                 }});
+  auto tr = pausableTimers().newTransition(
+      obj, {.time = 1000, .x = 100.0, .onComplete = [&](DisplayObject&) { ++completions; }});
   runTo(400);
   tr->pause();
   EXPECT_NEAR(obj->x(), 40, 1e-6);
@@ -113,9 +133,8 @@ TEST_F(PausableTest, TweenResumesFromWhereItStoppedForTheTimeLeft) {
 TEST_F(PausableTest, CompletedTweenPausedAndResumedStartsNothing) {
   auto obj = std::make_shared<Group>();
   int completions = 0;
-  auto tr = pausableTimers().newTransition(obj, {.time = 300, .x = 50.0, .onComplete = [&](DisplayObject&) {
-                                                   ++completions;
-                                                 }});
+  auto tr = pausableTimers().newTransition(
+      obj, {.time = 300, .x = 50.0, .onComplete = [&](DisplayObject&) { ++completions; }});
   runTo(400);
   ASSERT_EQ(completions, 1);
   tr->pause();
@@ -161,7 +180,8 @@ TEST_F(PausableTest, ListOperations) {
   EXPECT_TRUE(m.timers().empty());
 
   auto obj = std::make_shared<Group>();
-  auto t1 = m.newTimer(100, [&] { ++fired; }, 0);
+  auto t1 = m.newTimer(
+      100, [&] { ++fired; }, 0);
   auto tw = m.newTransition(obj, {.time = 500, .x = 10.0});
   m.cancelAllTimers();
   m.cancelAllTransitions();

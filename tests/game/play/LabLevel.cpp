@@ -26,7 +26,12 @@ levels::LevelRecordPtr buildLab(levels::LoadLevels& kit) {
     for (const auto& p : *layer) goal = goal || isGoal(p.type);
   if (!goal) gMg.push_back(Placement{ObjType::Window8, 100, 200});
   gMg.insert(gMg.end(), gLab.mg.begin(), gLab.mg.end());
-  return kit.build({.catType = 2, .XMax = gLab.XMax, .YMax = gLab.YMax, .catX = 400, .catY = 700, .fg = gLab.fg,
+  return kit.build({.catType = 2,
+                    .XMax = gLab.XMax,
+                    .YMax = gLab.YMax,
+                    .catX = 400,
+                    .catY = 700,
+                    .fg = gLab.fg,
                     .mg = gMg});
 }
 }  // namespace
@@ -92,7 +97,8 @@ bool LabFixture::playedAny(const std::string& alternatives) const {
   size_t start = 0;
   while (start <= alternatives.size()) {
     const size_t bar = alternatives.find('|', start);
-    const std::string one = alternatives.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    const std::string one =
+        alternatives.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
     if (played(one)) return true;
     if (bar == std::string::npos) break;
     start = bar + 1;

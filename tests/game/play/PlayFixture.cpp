@@ -22,7 +22,13 @@ engine::GroupPtr stubScene(const engine::SceneParams&) { return engine::display(
 }  // namespace
 
 levels::LevelRecordPtr buildYard(levels::LoadLevels& kit) {
-  return kit.build({.catType = 2, .XMax = 800, .YMax = 1200, .catX = 400, .catY = 700, .fg = kYardFg, .mg = kYardMg,
+  return kit.build({.catType = 2,
+                    .XMax = 800,
+                    .YMax = 1200,
+                    .catX = 400,
+                    .catY = 700,
+                    .fg = kYardFg,
+                    .mg = kYardMg,
                     .bg = kYardBg});
 }
 

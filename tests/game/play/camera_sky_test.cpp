@@ -26,8 +26,13 @@ struct Plot {
 Plot gPlot;
 
 levels::LevelRecordPtr buildPlot(levels::LoadLevels& kit) {
-  return kit.build({.catType = gPlot.catType, .XMax = gPlot.XMax, .YMax = gPlot.YMax, .catX = gPlot.catX,
-                    .catY = gPlot.catY, .fg = gPlot.fg, .mg = gPlot.mg});
+  return kit.build({.catType = gPlot.catType,
+                    .XMax = gPlot.XMax,
+                    .YMax = gPlot.YMax,
+                    .catX = gPlot.catX,
+                    .catY = gPlot.catY,
+                    .fg = gPlot.fg,
+                    .mg = gPlot.mg});
 }
 
 class CameraSky : public LabFixture {
@@ -45,7 +50,8 @@ class CameraSky : public LabFixture {
   }
   bool skyHas(const std::string& file) const {
     for (const auto& c : pg().skyGroup->children())
-      if (auto* img = dynamic_cast<engine::Image*>(c.get()); img && img->path().find(file) != std::string::npos)
+      if (auto* img = dynamic_cast<engine::Image*>(c.get());
+          img && img->path().find(file) != std::string::npos)
         return true;
     return false;
   }
@@ -69,7 +75,8 @@ TEST_P(SkyOfStage, BackdropSkylineAndCloudRows) {
   ASSERT_NE(dynamic_cast<engine::Rect*>(sky.children().front().get()), nullptr);
   EXPECT_EQ(c.backdrop != nullptr, c.backdrop && skyHas(c.backdrop));
   for (const char* f : {"BackgroundStage1", "BackgroundStage2", "Background2", "Background3"}) {
-    const bool wanted = (c.backdrop && std::string(f) == c.backdrop) || (c.skyline && std::string(f) == c.skyline);
+    const bool wanted =
+        (c.backdrop && std::string(f) == c.backdrop) || (c.skyline && std::string(f) == c.skyline);
     if (!wanted) {
       EXPECT_FALSE(skyHas(f)) << f;
     }
@@ -124,12 +131,11 @@ TEST_P(SkyOfStage, BackdropSkylineAndCloudRows) {
   EXPECT_NEAR(cl[3]->x(), x3 + 0.3 * 0.8, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stages, SkyOfStage,
-    ::testing::Values(StageSky{2, "BackgroundStage1", "Background2", 750, 325, 0},
-                      StageSky{13, "BackgroundStage2", "Background3", 540, 419, 9},
-                      StageSky{25, nullptr, nullptr, 0, 0, 9}),
-    [](const auto& info) { return "level" + std::to_string(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(Stages, SkyOfStage,
+                         ::testing::Values(StageSky{2, "BackgroundStage1", "Background2", 750, 325, 0},
+                                           StageSky{13, "BackgroundStage2", "Background3", 540, 419, 9},
+                                           StageSky{25, nullptr, nullptr, 0, 0, 9}),
+                         [](const auto& info) { return "level" + std::to_string(info.param.level); });
 
 TEST_F(CameraSky, SkylineGrowsAsTheCameraZoomsIn) {
   openPlot({}, kYardLevel);

@@ -8,8 +8,8 @@ namespace playtest {
 namespace {
 
 struct DropCase {
-  double fromY;      // where the cat is let go, above the ledge, at rest
-  double vy;         // its vertical speed when let go
+  double fromY;  // where the cat is let go, above the ledge, at rest
+  double vy;     // its vertical speed when let go
   bool splats;
 };
 
@@ -44,8 +44,8 @@ TEST_P(Drop, FallDecidesSplatOrPerch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Falls, Drop,
-                         ::testing::Values(DropCase{200, 0, true},    // about 500 below the origin
-                                           DropCase{420, 0, false},   // about 280
+                         ::testing::Values(DropCase{200, 0, true},     // about 500 below the origin
+                                           DropCase{420, 0, false},    // about 280
                                            DropCase{820, -700, false}  // rising into it from below
                                            ));
 

@@ -30,7 +30,7 @@ class Leaving : public LabFixture {
   // A busy moment: a coin collected, a window opening, the van on the street, decor in flight.
   void makeABusyAttempt(int level = kLabLevel) {
     openLab(LabLayout{.fg = {{ObjType::CatCoin, 560, 660}, {ObjType::Bush5, 150, 1000}},
-                    .mg = {{ObjType::Window, 600, 760}, {ObjType::Ground, 600, 1251}}},
+                      .mg = {{ObjType::Window, 600, 760}, {ObjType::Ground, 600, 1251}}},
             level);
     bodiesAtStart = pg().physics().bodyCount();
     fling(Arrival::Diagonal);
@@ -149,11 +149,12 @@ TEST_P(LeaveBy, ItsButtonLeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, LeaveBy,
-    ::testing::Values(LeaveCase{"ExitWhilePaused", kLabLevel, false, "exit", "levelSelectTransition", kLabLevel},
-                      LeaveCase{"LevelSelFromTheWin", kLabLevel, true, "levelSel", "levelSelectTransition", kLabLevel},
-                      LeaveCase{"NextOnLab", kLabLevel, true, "next", "changeLevel", kLabLevel + 1},
-                      LeaveCase{"NextGoesOn", 12, true, "next", "changeLevel", 13},
-                      LeaveCase{"NextAfterTheLastShowsCredits", 36, true, "next", "showCredits", 37}),
+    ::testing::Values(
+        LeaveCase{"ExitWhilePaused", kLabLevel, false, "exit", "levelSelectTransition", kLabLevel},
+        LeaveCase{"LevelSelFromTheWin", kLabLevel, true, "levelSel", "levelSelectTransition", kLabLevel},
+        LeaveCase{"NextOnLab", kLabLevel, true, "next", "changeLevel", kLabLevel + 1},
+        LeaveCase{"NextGoesOn", 12, true, "next", "changeLevel", 13},
+        LeaveCase{"NextAfterTheLastShowsCredits", 36, true, "next", "showCredits", 37}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -21,11 +21,11 @@ struct ReactionCase {
   const char* name;
   LabLayout lab;
   Arrival how;
-  int ticks;                              // watched after the fling
-  std::vector<const char*> sounds;        // each entry: one of "a|b" must have played
-  const char* sequence;                   // a cat sequence that must have shown (or null)
+  int ticks;                        // watched after the fling
+  std::vector<const char*> sounds;  // each entry: one of "a|b" must have played
+  const char* sequence;             // a cat sequence that must have shown (or null)
   Outcome outcome;
-  std::optional<C> counted{};             // the lose counter raised by one
+  std::optional<C> counted{};                 // the lose counter raised by one
   std::function<void(LabFixture&)> before{};  // after the lab is open, before the fling
   std::function<void(LabFixture&)> check{};   // what else must hold at the end
 };
@@ -39,8 +39,8 @@ class Reaction : public LabFixture, public ::testing::WithParamInterface<Reactio
   static std::function<void(LabFixture&)> on(F f) {
     return [f](LabFixture& fx) { f(static_cast<Reaction&>(fx)); };
   }
-  using LabFixture::first;
   using LabFixture::fg;
+  using LabFixture::first;
   using LabFixture::maxX;
   using LabFixture::mg;
   using LabFixture::minX;
@@ -99,38 +99,115 @@ auto mgOf(std::initializer_list<Placement> p) { return LabLayout{.mg = p}; }
 auto fgOf(std::initializer_list<Placement> p) { return LabLayout{.fg = p}; }
 
 const ReactionCase kCases[] = {
-    {"SewerThrowsUp", mgOf({{ObjType::Sewer, 400, 610}}), Arrival::Up, 25, {"wind2", kGrunt},
-     "cartwheel", Outcome::Plays, {}, {},
+    {"SewerThrowsUp",
+     mgOf({{ObjType::Sewer, 400, 610}}),
+     Arrival::Up,
+     25,
+     {"wind2", kGrunt},
+     "cartwheel",
+     Outcome::Plays,
+     {},
+     {},
      Reaction::on([](Reaction& t) { EXPECT_LT(t.minY, 578 - 100); })},  // a plain fling tops out at 578
-    {"TaxiBaseWins", fgOf({{ObjType::TaxiBase, 400, 610}}), Arrival::Up, 100, {"driveby", "driveby2", "win"},
-     "standing", Outcome::Wins},
-    {"BeamLZWins", mgOf({{ObjType::BeamLZ, 400, 425}}), Arrival::Up, 100, {kGrunt, "win"},
-     "standing", Outcome::Wins},
-    {"Window8Wins", mgOf({{ObjType::Window8, 400, 590}}), Arrival::Up, 60, {"woosh", "cat2grunt2", "win"},
-     "climbing", Outcome::Wins},
-    {"Bush5Wins", fgOf({{ObjType::Bush5, 400, 610}}), Arrival::Up, 110, {"leaves", "birds", "driveby", "win"},
-     "standing", Outcome::Wins},
-    {"Bush5AfterALongFallSplats", fgOf({{ObjType::Bush5, 700, 1150}}), Arrival::Diagonal, 70,
-     {"hitground"}, "splat", Outcome::Loses, C::Splat},
-    {"DumpsterWins", fgOf({{ObjType::Dumpster, 665, 960}}), Arrival::Diagonal, 140, {"dumpster", "win"},
-     "standing", Outcome::Wins},
-    {"StreetCallsTheVan", mgOf({{ObjType::Ground, 600, 1251}}), Arrival::Diagonal, 110,
-     {"hitground", "driveby", "carbreak"}, "splat", Outcome::Loses, C::AnimalControl, {},
+    {"TaxiBaseWins",
+     fgOf({{ObjType::TaxiBase, 400, 610}}),
+     Arrival::Up,
+     100,
+     {"driveby", "driveby2", "win"},
+     "standing",
+     Outcome::Wins},
+    {"BeamLZWins",
+     mgOf({{ObjType::BeamLZ, 400, 425}}),
+     Arrival::Up,
+     100,
+     {kGrunt, "win"},
+     "standing",
+     Outcome::Wins},
+    {"Window8Wins",
+     mgOf({{ObjType::Window8, 400, 590}}),
+     Arrival::Up,
+     60,
+     {"woosh", "cat2grunt2", "win"},
+     "climbing",
+     Outcome::Wins},
+    {"Bush5Wins",
+     fgOf({{ObjType::Bush5, 400, 610}}),
+     Arrival::Up,
+     110,
+     {"leaves", "birds", "driveby", "win"},
+     "standing",
+     Outcome::Wins},
+    {"Bush5AfterALongFallSplats",
+     fgOf({{ObjType::Bush5, 700, 1150}}),
+     Arrival::Diagonal,
+     70,
+     {"hitground"},
+     "splat",
+     Outcome::Loses,
+     C::Splat},
+    {"DumpsterWins",
+     fgOf({{ObjType::Dumpster, 665, 960}}),
+     Arrival::Diagonal,
+     140,
+     {"dumpster", "win"},
+     "standing",
+     Outcome::Wins},
+    {"StreetCallsTheVan",
+     mgOf({{ObjType::Ground, 600, 1251}}),
+     Arrival::Diagonal,
+     110,
+     {"hitground", "driveby", "carbreak"},
+     "splat",
+     Outcome::Loses,
+     C::AnimalControl,
+     {},
      Reaction::on([](Reaction& t) {
        ASSERT_TRUE(t.pg().van);
        EXPECT_TRUE(t.pg().van->isVisible());
      })},
-    {"IvyIsClimbed", mgOf({{ObjType::Ivy, 400, 572}}), Arrival::Up, 40, {"leaves"}, "climbing", Outcome::Plays},
-    {"GutterSlides", mgOf({{ObjType::GutterMed, 400, 600}}), Arrival::Up, 12, {"gutter1|gutter2"}, "slideL",
+    {"IvyIsClimbed",
+     mgOf({{ObjType::Ivy, 400, 572}}),
+     Arrival::Up,
+     40,
+     {"leaves"},
+     "climbing",
      Outcome::Plays},
-    {"RoofFromBelowDoesNothing", mgOf({{ObjType::HouseRoof, 400, 540}}), Arrival::Up, 30, {}, nullptr,
-     Outcome::Plays, {}, {}, Reaction::on([](Reaction& t) {
+    {"GutterSlides",
+     mgOf({{ObjType::GutterMed, 400, 600}}),
+     Arrival::Up,
+     12,
+     {"gutter1|gutter2"},
+     "slideL",
+     Outcome::Plays},
+    {"RoofFromBelowDoesNothing",
+     mgOf({{ObjType::HouseRoof, 400, 540}}),
+     Arrival::Up,
+     30,
+     {},
+     nullptr,
+     Outcome::Plays,
+     {},
+     {},
+     Reaction::on([](Reaction& t) {
        EXPECT_FALSE(t.seenSequences.count("slideL") || t.seenSequences.count("slideR"));
      })},
-    {"RoofFromAboveSlides", mgOf({{ObjType::HouseRoof, 650, 900}}), Arrival::Diagonal, 45,
-     {kGrunt}, "slideR", Outcome::Plays},
-    {"VentCarriesToItsExit", mgOf({Placement{ObjType::VentIn, 400, 600}.out(650, 400)}), Arrival::Up, 60, {"woosh"},
-     "cartwheel", Outcome::Plays, {}, {}, Reaction::on([](Reaction& t) {
+    {"RoofFromAboveSlides",
+     mgOf({{ObjType::HouseRoof, 650, 900}}),
+     Arrival::Diagonal,
+     45,
+     {kGrunt},
+     "slideR",
+     Outcome::Plays},
+    {"VentCarriesToItsExit",
+     mgOf({Placement{ObjType::VentIn, 400, 600}.out(650, 400)}),
+     Arrival::Up,
+     60,
+     {"woosh"},
+     "cartwheel",
+     Outcome::Plays,
+     {},
+     {},
+     Reaction::on([](Reaction& t) {
        int wooshes = 0;
        for (const auto& [k, loops] : t.playedSounds()) wooshes += k == "woosh";
        EXPECT_EQ(wooshes, 2);
@@ -138,16 +215,28 @@ const ReactionCase kCases[] = {
        EXPECT_TRUE(t.pg().catSprite().isVisible());
        EXPECT_FALSE(t.pg().inVent);
      })},
-    {"BurningArcShocks", mgOf({{ObjType::ElecArcUpDown, 400, 590}}), Arrival::Up, 20, {"zap"}, "shocked",
-     Outcome::Loses, C::Electricity,
+    {"BurningArcShocks",
+     mgOf({{ObjType::ElecArcUpDown, 400, 590}}),
+     Arrival::Up,
+     20,
+     {"zap"},
+     "shocked",
+     Outcome::Loses,
+     C::Electricity,
      Reaction::on([](Reaction& t) {
        auto& arc = dynamic_cast<engine::Sprite&>(t.first(ObjType::ElecArcUpDown));
        arc.prepare("ElecArcUpDown");
        arc.play();
        levels::placedOf(arc)->counter = 0;
      })},
-    {"ArcAtRestLetsThrough", mgOf({{ObjType::ElecArcUpDown, 400, 590}}), Arrival::Up, 20, {}, nullptr,
-     Outcome::Plays, {},
+    {"ArcAtRestLetsThrough",
+     mgOf({{ObjType::ElecArcUpDown, 400, 590}}),
+     Arrival::Up,
+     20,
+     {},
+     nullptr,
+     Outcome::Plays,
+     {},
      Reaction::on([](Reaction& t) {
        auto& arc = dynamic_cast<engine::Sprite&>(t.first(ObjType::ElecArcUpDown));
        arc.prepare("Off");
@@ -155,28 +244,82 @@ const ReactionCase kCases[] = {
        levels::placedOf(arc)->counter = 0;
      }),
      Reaction::on([](Reaction& t) { EXPECT_FALSE(t.seenSequences.count("shocked")); })},
-    {"WireShocks", mgOf({{ObjType::WireUp, 400, 590}}), Arrival::Up, 20, {"zap"}, "shocked", Outcome::Loses,
+    {"WireShocks",
+     mgOf({{ObjType::WireUp, 400, 590}}),
+     Arrival::Up,
+     20,
+     {"zap"},
+     "shocked",
+     Outcome::Loses,
      C::Electricity},
-    {"TransformerShocks", mgOf({{ObjType::TransBox, 400, 589}}), Arrival::Up, 20, {"zap"}, "shocked",
-     Outcome::Loses, C::Electricity},
-    {"WindowLeftBehindCloses", mgOf({{ObjType::Window, 400, 640}}), Arrival::Up, 150, {}, nullptr, Outcome::Plays,
-     {}, {}, Reaction::on([](Reaction& t) {
+    {"TransformerShocks",
+     mgOf({{ObjType::TransBox, 400, 589}}),
+     Arrival::Up,
+     20,
+     {"zap"},
+     "shocked",
+     Outcome::Loses,
+     C::Electricity},
+    {"WindowLeftBehindCloses",
+     mgOf({{ObjType::Window, 400, 640}}),
+     Arrival::Up,
+     150,
+     {},
+     nullptr,
+     Outcome::Plays,
+     {},
+     {},
+     Reaction::on([](Reaction& t) {
        auto& w = dynamic_cast<engine::Sprite&>(t.first(ObjType::Window));
        ASSERT_EQ(t.pg().openWindows.size(), 1u);
        EXPECT_EQ(w.sequence(), "Window");
        EXPECT_FALSE(levels::placedOf(w)->hit);
      })},
-    {"CatLadyGrabsTheCatInFront", mgOf({{ObjType::Window4, 650, 680}}), Arrival::OntoB, 150,
-     {"woosh", "cat2grunt2"}, "grabbed", Outcome::Loses, C::CatLady},
-    {"AwningBounces", mgOf({{ObjType::Awning1, 400, 620}}), Arrival::Up, 10, {"bounce2|bounce3"}, "cartwheel",
+    {"CatLadyGrabsTheCatInFront",
+     mgOf({{ObjType::Window4, 650, 680}}),
+     Arrival::OntoB,
+     150,
+     {"woosh", "cat2grunt2"},
+     "grabbed",
+     Outcome::Loses,
+     C::CatLady},
+    {"AwningBounces",
+     mgOf({{ObjType::Awning1, 400, 620}}),
+     Arrival::Up,
+     10,
+     {"bounce2|bounce3"},
+     "cartwheel",
      Outcome::Plays},
-    {"DishThrowsLeft", mgOf({{ObjType::SatDish, 400, 600}}), Arrival::Up, 25,
-     {"satdish1|satdish2", kGrunt}, "cartwheel", Outcome::Plays, {}, {},
+    {"DishThrowsLeft",
+     mgOf({{ObjType::SatDish, 400, 600}}),
+     Arrival::Up,
+     25,
+     {"satdish1|satdish2", kGrunt},
+     "cartwheel",
+     Outcome::Plays,
+     {},
+     {},
      Reaction::on([](Reaction& t) { EXPECT_LT(t.minX, 370); })},
-    {"Dish2ThrowsRight", mgOf({{ObjType::SatDish2, 400, 600}}), Arrival::Up, 25, {"satdish1|satdish2"}, "cartwheel",
-     Outcome::Plays, {}, {}, Reaction::on([](Reaction& t) { EXPECT_GT(t.maxX, 430); })},
-    {"WindowWasherRides", mgOf({Placement{ObjType::WindowWash, 400, 487}.fall(-300)}), Arrival::Up, 50,
-     {kGrunt}, nullptr, Outcome::Plays, {}, {}, Reaction::on([](Reaction& t) {
+    {"Dish2ThrowsRight",
+     mgOf({{ObjType::SatDish2, 400, 600}}),
+     Arrival::Up,
+     25,
+     {"satdish1|satdish2"},
+     "cartwheel",
+     Outcome::Plays,
+     {},
+     {},
+     Reaction::on([](Reaction& t) { EXPECT_GT(t.maxX, 430); })},
+    {"WindowWasherRides",
+     mgOf({Placement{ObjType::WindowWash, 400, 487}.fall(-300)}),
+     Arrival::Up,
+     50,
+     {kGrunt},
+     nullptr,
+     Outcome::Plays,
+     {},
+     {},
+     Reaction::on([](Reaction& t) {
        auto& plat = t.first(ObjType::WindowWash);
        EXPECT_NEAR(plat.y(), 187, 1e-6);
        EXPECT_TRUE(levels::placedOf(plat)->fallen);
@@ -188,43 +331,113 @@ const ReactionCase kCases[] = {
          }
        EXPECT_EQ(pulleys, 1);
      })},
-    {"TreeShakes", fgOf({{ObjType::Tree, 400, 714}}), Arrival::Up, 20, {"leaves", "birds"}, nullptr, Outcome::Plays,
-     {}, {}, Reaction::on([](Reaction& t) { EXPECT_EQ(t.pg().perch.lock().get(), &t.first(ObjType::Tree)); })},
-    {"LedgeCatchesFromBelow", mgOf({{ObjType::Ledge, 400, 600}}), Arrival::Up, 20, {kGrunt},
-     nullptr, Outcome::Plays, {}, {}, Reaction::on([](Reaction& t) {
+    {"TreeShakes",
+     fgOf({{ObjType::Tree, 400, 714}}),
+     Arrival::Up,
+     20,
+     {"leaves", "birds"},
+     nullptr,
+     Outcome::Plays,
+     {},
+     {},
+     Reaction::on([](Reaction& t) { EXPECT_EQ(t.pg().perch.lock().get(), &t.first(ObjType::Tree)); })},
+    {"LedgeCatchesFromBelow",
+     mgOf({{ObjType::Ledge, 400, 600}}),
+     Arrival::Up,
+     20,
+     {kGrunt},
+     nullptr,
+     Outcome::Plays,
+     {},
+     {},
+     Reaction::on([](Reaction& t) {
        auto* top = t.mg().ofType(ObjType::Ledge).back();
        EXPECT_EQ(t.pg().perch.lock().get(), top);
        EXPECT_NEAR(t.pg().catSprite().y(), 600 - 8 - 20, 6);
      })},
-    {"LampSwitchesOn", mgOf({{ObjType::Light, 400, 650}}), Arrival::Up, 20, {"LightOn"}, nullptr, Outcome::Plays,
-     {}, {}, Reaction::on([](Reaction& t) {
+    {"LampSwitchesOn",
+     mgOf({{ObjType::Light, 400, 650}}),
+     Arrival::Up,
+     20,
+     {"LightOn"},
+     nullptr,
+     Outcome::Plays,
+     {},
+     {},
+     Reaction::on([](Reaction& t) {
        EXPECT_EQ(dynamic_cast<engine::Sprite&>(t.first(ObjType::Light)).sequence(), "LightOn");
      })},
-    {"CoinIsCollected", fgOf({{ObjType::CatCoin, 400, 610}}), Arrival::Up, 20, {"paper"}, nullptr, Outcome::Plays,
-     {}, {}, Reaction::on([](Reaction& t) {
+    {"CoinIsCollected",
+     fgOf({{ObjType::CatCoin, 400, 610}}),
+     Arrival::Up,
+     20,
+     {"paper"},
+     nullptr,
+     Outcome::Plays,
+     {},
+     {},
+     Reaction::on([](Reaction& t) {
        EXPECT_EQ(t.pg().postersCollected, 1);
        EXPECT_GT(t.pg().score, 10000);  // 5000 for cat 2, well above what the frames cost
        EXPECT_EQ(t.pg().menu->UIPoster->sequence(), "cat21");
        EXPECT_FALSE(t.first(ObjType::CatCoin).isVisible());
      })},
-    {"GustFromUpwindPushesFully", mgOf({{ObjType::WindGustRight, 450, 610}}), Arrival::Up, 20, {"wind1"},
-     "cartwheel", Outcome::Plays, {}, {}, Reaction::on([](Reaction& t) {
+    {"GustFromUpwindPushesFully",
+     mgOf({{ObjType::WindGustRight, 450, 610}}),
+     Arrival::Up,
+     20,
+     {"wind1"},
+     "cartwheel",
+     Outcome::Plays,
+     {},
+     {},
+     Reaction::on([](Reaction& t) {
        EXPECT_EQ(game::playStatics().windNum, 1);
        EXPECT_GT(t.maxX, 470);
      })},
-    {"GustEnteredHalfwayPushesLess", mgOf({{ObjType::WindGustRight, 400, 610}}), Arrival::Up, 20, {"wind2"},
-     "cartwheel", Outcome::Plays, {}, {},
+    {"GustEnteredHalfwayPushesLess",
+     mgOf({{ObjType::WindGustRight, 400, 610}}),
+     Arrival::Up,
+     20,
+     {"wind2"},
+     "cartwheel",
+     Outcome::Plays,
+     {},
+     {},
      Reaction::on([](Reaction&) { EXPECT_EQ(game::playStatics().windNum, 2); })},
-    {"GustLeftPushesLeft", mgOf({{ObjType::WindGustLeft, 350, 610}}), Arrival::Up, 20, {"wind1"}, "cartwheel",
-     Outcome::Plays, {}, {}, Reaction::on([](Reaction& t) { EXPECT_LT(t.minX, 330); })},
-    {"FlockFliesOff", mgOf({{ObjType::Birds, 400, 610}}), Arrival::Up, 20, {"birds"}, nullptr, Outcome::Plays, {},
-     {}, Reaction::on([](Reaction& t) {
+    {"GustLeftPushesLeft",
+     mgOf({{ObjType::WindGustLeft, 350, 610}}),
+     Arrival::Up,
+     20,
+     {"wind1"},
+     "cartwheel",
+     Outcome::Plays,
+     {},
+     {},
+     Reaction::on([](Reaction& t) { EXPECT_LT(t.minX, 330); })},
+    {"FlockFliesOff",
+     mgOf({{ObjType::Birds, 400, 610}}),
+     Arrival::Up,
+     20,
+     {"birds"},
+     nullptr,
+     Outcome::Plays,
+     {},
+     {},
+     Reaction::on([](Reaction& t) {
        auto& flock = dynamic_cast<engine::Sprite&>(t.first(ObjType::Birds));
        EXPECT_EQ(flock.sequence(), "BirdsFly");
        EXPECT_EQ(engine::bodyOf(flock)->type(), engine::BodyType::Kinematic);
        EXPECT_LT(flock.y(), 600);
      })},
-    {"BorderEndsTheAttempt", LabLayout{.XMax = 560}, Arrival::Diagonal, 50, {}, nullptr, Outcome::Loses, C::Splat},
+    {"BorderEndsTheAttempt",
+     LabLayout{.XMax = 560},
+     Arrival::Diagonal,
+     50,
+     {},
+     nullptr,
+     Outcome::Loses,
+     C::Splat},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Reaction, ::testing::ValuesIn(kCases),

@@ -54,7 +54,8 @@ TEST_P(Stage2Replay, WinsAndStillWinsAimedADegreeOff) {
   auto& run = runner();
   {
     const auto r = run.play(level, angles);
-    ASSERT_STREQ(solver::toString(r.outcome), "won") << "flings " << shown(angles) << "at (" << r.x << ", " << r.y << ")";
+    ASSERT_STREQ(solver::toString(r.outcome), "won")
+        << "flings " << shown(angles) << "at (" << r.x << ", " << r.y << ")";
     EXPECT_EQ(run.scene().jumpCount, static_cast<int>(angles.size()));
   }
   std::vector<std::vector<double>> variants;
@@ -71,7 +72,8 @@ TEST_P(Stage2Replay, WinsAndStillWinsAimedADegreeOff) {
   }
   for (const auto& off : variants) {
     const auto r = run.play(level, off);
-    EXPECT_STREQ(solver::toString(r.outcome), "won") << "flings " << shown(off) << "at (" << r.x << ", " << r.y << ")";
+    EXPECT_STREQ(solver::toString(r.outcome), "won")
+        << "flings " << shown(off) << "at (" << r.x << ", " << r.y << ")";
   }
 }
 

@@ -67,7 +67,8 @@ TEST_P(TowerSolution, WinsAndStillWinsAimedADegreeOff) {
     std::string shown;
     for (double a : off) shown += std::to_string(static_cast<int>(a)) + " ";
     const auto r = run.play(level, off);
-    EXPECT_STREQ(solver::toString(r.outcome), "won") << "flings " << shown << "at (" << r.x << ", " << r.y << ")";
+    EXPECT_STREQ(solver::toString(r.outcome), "won")
+        << "flings " << shown << "at (" << r.x << ", " << r.y << ")";
   }
 }
 

@@ -34,50 +34,262 @@ struct Header {
 
 const std::vector<Header>& headers() {
   static const std::vector<Header> h = {
-      {1, 850, 1200, 540, 711.5, T::Bush5, 589, 1084.5, 6, 4, 9, {"objects005", "objects203", "objects308"},
+      {1,
+       850,
+       1200,
+       540,
+       711.5,
+       T::Bush5,
+       589,
+       1084.5,
+       6,
+       4,
+       9,
+       {"objects005", "objects203", "objects308"},
        {{T::Bush2, 1}, {T::Bush3, 1}, {T::Bush5, 1}, {T::CatCoin, 3}, {T::Ground, 3}, {T::Ledge, 1}}},
-      {2, 850, 1200, 304, 486.5, T::Bush5, 550, 1084.5, 4, 13, 10, {"objects003", "objects212", "objects309"},
-       {{T::Birds, 4}, {T::Bush3, 1}, {T::Bush4, 1}, {T::Bush5, 1}, {T::CatCoin, 3}, {T::Ground, 3}, {T::Ledge, 4}}},
-      {3, 850, 1200, 367, 486.5, T::Bush5, 550, 1084.5, 7, 11, 11, {"objects006", "objects210", "objects310"},
-       {{T::Bush1, 2}, {T::Bush5, 1}, {T::CatCoin, 3}, {T::Ground, 3}, {T::Ledge, 4}, {T::Light, 1}, {T::Tree, 1},
+      {2,
+       850,
+       1200,
+       304,
+       486.5,
+       T::Bush5,
+       550,
+       1084.5,
+       4,
+       13,
+       10,
+       {"objects003", "objects212", "objects309"},
+       {{T::Birds, 4},
+        {T::Bush3, 1},
+        {T::Bush4, 1},
+        {T::Bush5, 1},
+        {T::CatCoin, 3},
+        {T::Ground, 3},
+        {T::Ledge, 4}}},
+      {3,
+       850,
+       1200,
+       367,
+       486.5,
+       T::Bush5,
+       550,
+       1084.5,
+       7,
+       11,
+       11,
+       {"objects006", "objects210", "objects310"},
+       {{T::Bush1, 2},
+        {T::Bush5, 1},
+        {T::CatCoin, 3},
+        {T::Ground, 3},
+        {T::Ledge, 4},
+        {T::Light, 1},
+        {T::Tree, 1},
         {T::Window, 3}}},
-      {4, 850, 1200, 304, 486.5, T::Bush5, 550, 1084.5, 6, 10, 15, {"objects005", "objects209", "objects314"},
-       {{T::Bush1, 1}, {T::Bush3, 1}, {T::Bush5, 1}, {T::CatCoin, 3}, {T::Ground, 3}, {T::Ledge, 2}, {T::Light, 1},
-        {T::SatDish, 2}, {T::SatDish2, 2}}},
-      {5, 850, 1200, 307, 484.5, T::Bush5, 765, 1084.5, 6, 19, 18, {"objects005", "objects218", "objects317"},
-       {{T::Bush2, 1}, {T::Bush5, 1}, {T::CatCoin, 3}, {T::Ground, 3}, {T::Ledge, 2}, {T::Light, 2}, {T::SatDish, 6},
-        {T::SatDish2, 5}, {T::Tree2, 1}, {T::Window, 1}}},
-      {6, 1600, 1200, 376, 520.5, T::Bush5, 1292, 1084.5, 8, 46, 28, {"objects007", "objects245", "objects327"},
-       {{T::Birds, 4}, {T::Bush1, 1}, {T::Bush3, 1}, {T::Bush5, 1}, {T::CatCoin, 3}, {T::Fence, 1}, {T::Ground, 4},
-        {T::GutterLg, 5}, {T::GutterMed, 14}, {T::HouseRoof, 2}, {T::Ledge, 5}, {T::Light, 2}, {T::SatDish, 3},
-        {T::SatDish2, 5}, {T::Tree2, 1}, {T::Window, 2}}},
-      {7, 1550, 1200, 669, 709.5, T::Bush5, 1391, 1084.5, 9, 27, 31, {"objects008", "objects226", "objects330"},
-       {{T::Bush2, 2}, {T::Bush3, 1}, {T::Bush5, 1}, {T::CatCoin, 3}, {T::Ground, 4}, {T::GutterLg, 4},
-        {T::GutterMed, 3}, {T::GutterSm, 1}, {T::Ledge, 2}, {T::Light, 2}, {T::SatDish, 7}, {T::SatDish2, 3},
-        {T::Tree, 1}, {T::Window, 2}}},
-      {8, 1550, 1200, 424, 718.5, T::Bush5, 1417, 1084.5, 5, 49, 25, {"objects004", "objects248", "objects324"},
-       {{T::Birds, 3}, {T::Bush1, 1}, {T::Bush5, 1}, {T::CatCoin, 3}, {T::Electricity, 7}, {T::Ground, 4},
-        {T::GutterLg, 2}, {T::Ledge, 8}, {T::Light, 3}, {T::SatDish, 3}, {T::SatDish2, 3}, {T::TransBox, 2},
-        {T::Window, 5}, {T::WireAcross, 3}, {T::WireUp, 6}}},
-      {9, 2000, 1200, 296, 621.5, T::Bush5, 1684, 1083.5, 8, 63, 41, {"objects007", "objects262", "objects340"},
-       {{T::Birds, 7}, {T::Bush1, 1}, {T::Bush3, 1}, {T::Bush5, 1}, {T::CatCoin, 3}, {T::Electricity, 5}, {T::Fence, 1},
-        {T::Flower2, 1}, {T::Ground, 5}, {T::GutterLg, 3}, {T::GutterMed, 3}, {T::HouseRoof, 2}, {T::Ivy, 3},
-        {T::Ledge, 6}, {T::Light, 7}, {T::SatDish, 6}, {T::SatDish2, 6}, {T::Tree, 1}, {T::Window, 3},
-        {T::WireAcross, 2}, {T::WireUp, 4}}},
-      {10, 2000, 1200, 281, 492.5, T::Bush5, 1123, 1082.5, 6, 60, 53, {"objects005", "objects259", "objects352"},
-       {{T::Bush4, 2}, {T::Bush5, 1}, {T::CatCoin, 3}, {T::Electricity, 3}, {T::Ground, 5}, {T::GutterLg, 6},
-        {T::GutterMed, 5}, {T::GutterSm, 3}, {T::HouseRoof, 1}, {T::Ivy, 3}, {T::Ledge, 9}, {T::Light, 4},
-        {T::SatDish, 5}, {T::SatDish2, 4}, {T::Window, 5}, {T::WireAcross, 3}, {T::WireUp, 4}}},
-      {11, 2600, 1200, 313, 472.5, T::Bush5, 2275, 1085.5, 11, 71, 42, {"objects010", "objects270", "objects341"},
-       {{T::Bush1, 1}, {T::Bush2, 2}, {T::Bush4, 2}, {T::Bush5, 1}, {T::CatCoin, 3}, {T::Electricity, 5}, {T::Fence, 1},
-        {T::Fence2, 1}, {T::Ground, 6}, {T::GutterLg, 2}, {T::GutterMed, 5}, {T::HouseRoof, 2}, {T::Ivy, 1},
-        {T::Ledge, 10}, {T::Light, 5}, {T::SatDish, 5}, {T::SatDish2, 9}, {T::TransBox, 1}, {T::Window, 3},
-        {T::WireAcross, 14}, {T::WireUp, 3}}},
-      {12, 2600, 1201, 2007, 850.5, T::TaxiBase, 2270.5, 1101.5, 12, 72, 58, {"objects011", "objects271", "objects357"},
-       {{T::Birds, 11}, {T::Bush2, 1}, {T::Bush3, 1}, {T::Bush4, 1}, {T::CatCoin, 3}, {T::Fence, 1}, {T::Fence2, 1},
-        {T::Ground, 6}, {T::GutterLg, 4}, {T::GutterMed, 5}, {T::GutterSm, 1}, {T::HouseRoof, 2}, {T::Ivy, 2},
-        {T::Ledge, 8}, {T::Light, 9}, {T::SatDish, 6}, {T::SatDish2, 8}, {T::TaxiBase, 1}, {T::TaxiMain, 1},
-        {T::Tree, 2}, {T::Window, 5}, {T::WireAcross, 1}, {T::WireUp, 4}}},
+      {4,
+       850,
+       1200,
+       304,
+       486.5,
+       T::Bush5,
+       550,
+       1084.5,
+       6,
+       10,
+       15,
+       {"objects005", "objects209", "objects314"},
+       {{T::Bush1, 1},
+        {T::Bush3, 1},
+        {T::Bush5, 1},
+        {T::CatCoin, 3},
+        {T::Ground, 3},
+        {T::Ledge, 2},
+        {T::Light, 1},
+        {T::SatDish, 2},
+        {T::SatDish2, 2}}},
+      {5,
+       850,
+       1200,
+       307,
+       484.5,
+       T::Bush5,
+       765,
+       1084.5,
+       6,
+       19,
+       18,
+       {"objects005", "objects218", "objects317"},
+       {{T::Bush2, 1},
+        {T::Bush5, 1},
+        {T::CatCoin, 3},
+        {T::Ground, 3},
+        {T::Ledge, 2},
+        {T::Light, 2},
+        {T::SatDish, 6},
+        {T::SatDish2, 5},
+        {T::Tree2, 1},
+        {T::Window, 1}}},
+      {6,
+       1600,
+       1200,
+       376,
+       520.5,
+       T::Bush5,
+       1292,
+       1084.5,
+       8,
+       46,
+       28,
+       {"objects007", "objects245", "objects327"},
+       {{T::Birds, 4},
+        {T::Bush1, 1},
+        {T::Bush3, 1},
+        {T::Bush5, 1},
+        {T::CatCoin, 3},
+        {T::Fence, 1},
+        {T::Ground, 4},
+        {T::GutterLg, 5},
+        {T::GutterMed, 14},
+        {T::HouseRoof, 2},
+        {T::Ledge, 5},
+        {T::Light, 2},
+        {T::SatDish, 3},
+        {T::SatDish2, 5},
+        {T::Tree2, 1},
+        {T::Window, 2}}},
+      {7,
+       1550,
+       1200,
+       669,
+       709.5,
+       T::Bush5,
+       1391,
+       1084.5,
+       9,
+       27,
+       31,
+       {"objects008", "objects226", "objects330"},
+       {{T::Bush2, 2},
+        {T::Bush3, 1},
+        {T::Bush5, 1},
+        {T::CatCoin, 3},
+        {T::Ground, 4},
+        {T::GutterLg, 4},
+        {T::GutterMed, 3},
+        {T::GutterSm, 1},
+        {T::Ledge, 2},
+        {T::Light, 2},
+        {T::SatDish, 7},
+        {T::SatDish2, 3},
+        {T::Tree, 1},
+        {T::Window, 2}}},
+      {8,
+       1550,
+       1200,
+       424,
+       718.5,
+       T::Bush5,
+       1417,
+       1084.5,
+       5,
+       49,
+       25,
+       {"objects004", "objects248", "objects324"},
+       {{T::Birds, 3},
+        {T::Bush1, 1},
+        {T::Bush5, 1},
+        {T::CatCoin, 3},
+        {T::Electricity, 7},
+        {T::Ground, 4},
+        {T::GutterLg, 2},
+        {T::Ledge, 8},
+        {T::Light, 3},
+        {T::SatDish, 3},
+        {T::SatDish2, 3},
+        {T::TransBox, 2},
+        {T::Window, 5},
+        {T::WireAcross, 3},
+        {T::WireUp, 6}}},
+      {9,
+       2000,
+       1200,
+       296,
+       621.5,
+       T::Bush5,
+       1684,
+       1083.5,
+       8,
+       63,
+       41,
+       {"objects007", "objects262", "objects340"},
+       {{T::Birds, 7},       {T::Bush1, 1},     {T::Bush3, 1},   {T::Bush5, 1},  {T::CatCoin, 3},
+        {T::Electricity, 5}, {T::Fence, 1},     {T::Flower2, 1}, {T::Ground, 5}, {T::GutterLg, 3},
+        {T::GutterMed, 3},   {T::HouseRoof, 2}, {T::Ivy, 3},     {T::Ledge, 6},  {T::Light, 7},
+        {T::SatDish, 6},     {T::SatDish2, 6},  {T::Tree, 1},    {T::Window, 3}, {T::WireAcross, 2},
+        {T::WireUp, 4}}},
+      {10,
+       2000,
+       1200,
+       281,
+       492.5,
+       T::Bush5,
+       1123,
+       1082.5,
+       6,
+       60,
+       53,
+       {"objects005", "objects259", "objects352"},
+       {{T::Bush4, 2},
+        {T::Bush5, 1},
+        {T::CatCoin, 3},
+        {T::Electricity, 3},
+        {T::Ground, 5},
+        {T::GutterLg, 6},
+        {T::GutterMed, 5},
+        {T::GutterSm, 3},
+        {T::HouseRoof, 1},
+        {T::Ivy, 3},
+        {T::Ledge, 9},
+        {T::Light, 4},
+        {T::SatDish, 5},
+        {T::SatDish2, 4},
+        {T::Window, 5},
+        {T::WireAcross, 3},
+        {T::WireUp, 4}}},
+      {11,
+       2600,
+       1200,
+       313,
+       472.5,
+       T::Bush5,
+       2275,
+       1085.5,
+       11,
+       71,
+       42,
+       {"objects010", "objects270", "objects341"},
+       {{T::Bush1, 1},       {T::Bush2, 2},     {T::Bush4, 2},    {T::Bush5, 1},  {T::CatCoin, 3},
+        {T::Electricity, 5}, {T::Fence, 1},     {T::Fence2, 1},   {T::Ground, 6}, {T::GutterLg, 2},
+        {T::GutterMed, 5},   {T::HouseRoof, 2}, {T::Ivy, 1},      {T::Ledge, 10}, {T::Light, 5},
+        {T::SatDish, 5},     {T::SatDish2, 9},  {T::TransBox, 1}, {T::Window, 3}, {T::WireAcross, 14},
+        {T::WireUp, 3}}},
+      {12,
+       2600,
+       1201,
+       2007,
+       850.5,
+       T::TaxiBase,
+       2270.5,
+       1101.5,
+       12,
+       72,
+       58,
+       {"objects011", "objects271", "objects357"},
+       {{T::Birds, 11},   {T::Bush2, 1},      {T::Bush3, 1},    {T::Bush4, 1},    {T::CatCoin, 3},
+        {T::Fence, 1},    {T::Fence2, 1},     {T::Ground, 6},   {T::GutterLg, 4}, {T::GutterMed, 5},
+        {T::GutterSm, 1}, {T::HouseRoof, 2},  {T::Ivy, 2},      {T::Ledge, 8},    {T::Light, 9},
+        {T::SatDish, 6},  {T::SatDish2, 8},   {T::TaxiBase, 1}, {T::TaxiMain, 1}, {T::Tree, 2},
+        {T::Window, 5},   {T::WireAcross, 1}, {T::WireUp, 4}}},
   };
   return h;
 }
@@ -86,7 +298,6 @@ const LayerId kLayers[] = {LayerId::Fg, LayerId::Mg, LayerId::Bg};
 
 bool isGutter(T t) { return t == T::GutterLg || t == T::GutterMed || t == T::GutterSm; }
 bool isBushWithoutBody(T t) { return t == T::Bush1 || t == T::Bush2 || t == T::Bush3 || t == T::Bush4; }
-
 
 class Stage1Level : public KitHarness, public ::testing::WithParamInterface<Header> {
  protected:
@@ -167,8 +378,12 @@ TEST_P(Stage1Level, BodiesFollowTheCatalogue) {
       const auto want = p->is(T::Flower2) ? b2_dynamicBody : b2_staticBody;
       EXPECT_EQ(body->raw()->GetType(), want);
       // Only gutters are turned, and a flat gutter carries no rotation at all.
-      if (!isGutter(*p->type)) { EXPECT_FALSE(p->rotation); }
-      if (p->rotation) { EXPECT_NE(*p->rotation, 0); }
+      if (!isGutter(*p->type)) {
+        EXPECT_FALSE(p->rotation);
+      }
+      if (p->rotation) {
+        EXPECT_NE(*p->rotation, 0);
+      }
       EXPECT_FALSE(p->outX || p->outY || p->power || p->fallHeight);
       // The movable pass records where flocks (and the flower) stood.
       if (p->is(T::Birds) || p->is(T::Flower2)) {
@@ -197,19 +412,26 @@ TEST_P(Stage1Level, StreetOfGroundPiecesAtOneHeight) {
     EXPECT_LE(xs[i] - xs[i - 1], 598);
   }
   static const std::map<int, std::vector<double>> exact = {
-      {1, {-27, 570, 1164}}, {2, {-27, 570, 1164}}, {3, {-27, 570, 1164}}, {4, {-27, 570, 1164}},
-      {5, {-27, 570, 1164}}, {6, {-1, 596, 1190, 1781}}, {7, {-1, 596, 1190, 1781}}, {8, {-1, 596, 1190, 1781}},
-      {9, {129, 726, 1320, 1917, 2512}}};
-  if (auto it = exact.find(h.n); it != exact.end()) { EXPECT_EQ(xs, it->second); }
-  if (h.n == 10) { EXPECT_EQ(xs.front(), 119); }
-  if (h.n >= 11) { EXPECT_EQ(xs.front(), -190); }
+      {1, {-27, 570, 1164}},      {2, {-27, 570, 1164}},      {3, {-27, 570, 1164}},
+      {4, {-27, 570, 1164}},      {5, {-27, 570, 1164}},      {6, {-1, 596, 1190, 1781}},
+      {7, {-1, 596, 1190, 1781}}, {8, {-1, 596, 1190, 1781}}, {9, {129, 726, 1320, 1917, 2512}}};
+  if (auto it = exact.find(h.n); it != exact.end()) {
+    EXPECT_EQ(xs, it->second);
+  }
+  if (h.n == 10) {
+    EXPECT_EQ(xs.front(), 119);
+  }
+  if (h.n >= 11) {
+    EXPECT_EQ(xs.front(), -190);
+  }
 
   // Where the run stands in the mg list: last (1), after the four ledges (2), after the window,
   // its sill and the start ledge (5), in the middle (4), first (3, 6 to 12).
   const auto mg = all(LayerId::Mg);
   size_t first = 0;
   while (first < mg.size() && !mg[first]->is(T::Ground)) ++first;
-  for (size_t i = first; i < first + ground.size(); ++i) EXPECT_TRUE(mg[i]->is(T::Ground)) << "run broken at " << i;
+  for (size_t i = first; i < first + ground.size(); ++i)
+    EXPECT_TRUE(mg[i]->is(T::Ground)) << "run broken at " << i;
   switch (h.n) {
     case 1: EXPECT_EQ(first + ground.size(), mg.size()); break;
     case 2:
@@ -245,12 +467,18 @@ TEST_P(Stage1Level, WindowsAndLedgesStandOnSills) {
     ASSERT_NE(sill, nullptr) << "window at " << wx << ", " << wy;
     windowSills.insert(sill);
     EXPECT_LT(pos(sill), pos(w));
-    if (n == 3) { EXPECT_EQ(pos(sill) + 1, pos(w)); }
+    if (n == 3) {
+      EXPECT_EQ(pos(sill) + 1, pos(w));
+    }
   }
 
   static const std::map<int, std::vector<std::pair<double, double>>> freeLedges = {
-      {6, {{860, 1008.5}}}, {8, {{493, 1061.5}}}, {9, {{956, 1052.5}}},
-      {10, {{934, 1056.5}, {1308, 1035.5}}}, {11, {{1320, 1034.5}, {1466, 1034.5}}}, {12, {{275, 996.5}}}};
+      {6, {{860, 1008.5}}},
+      {8, {{493, 1061.5}}},
+      {9, {{956, 1052.5}}},
+      {10, {{934, 1056.5}, {1308, 1035.5}}},
+      {11, {{1320, 1034.5}, {1466, 1034.5}}},
+      {12, {{275, 996.5}}}};
   int w5Sills = 0, free = 0;
   for (auto* l : ofType(T::Ledge)) {
     if (windowSills.count(l)) continue;
@@ -258,7 +486,8 @@ TEST_P(Stage1Level, WindowsAndLedgesStandOnSills) {
     if (n == 4 && lx == 570 && ly == 969.5) {  // carries the bush, 45.5 under its Window5
       EXPECT_EQ(decorations("Sprites/Window5.png").size() > 0, true);
       bool found = false;
-      for (auto* d : decorations("Sprites/Window5.png")) found |= d->object->x() == 570 && d->object->y() == 924;
+      for (auto* d : decorations("Sprites/Window5.png"))
+        found |= d->object->x() == 570 && d->object->y() == 924;
       EXPECT_TRUE(found);
       continue;
     }
@@ -277,18 +506,23 @@ TEST_P(Stage1Level, WindowsAndLedgesStandOnSills) {
     EXPECT_TRUE(w5) << "ledge at " << lx << ", " << ly << " is no sill";
     ++w5Sills;
   }
-  if (auto it = freeLedges.find(n); it != freeLedges.end()) { EXPECT_EQ(free, static_cast<int>(it->second.size())); }
-  static const std::map<int, int> w5SillCount = {{1, 1}, {2, 4}, {3, 1}, {4, 1}, {5, 1}, {6, 2},  {7, 0},
-                                                 {8, 2}, {9, 2}, {10, 2}, {11, 5}, {12, 2}};
+  if (auto it = freeLedges.find(n); it != freeLedges.end()) {
+    EXPECT_EQ(free, static_cast<int>(it->second.size()));
+  }
+  static const std::map<int, int> w5SillCount = {{1, 1}, {2, 4}, {3, 1}, {4, 1},  {5, 1},  {6, 2},
+                                                 {7, 0}, {8, 2}, {9, 2}, {10, 2}, {11, 5}, {12, 2}};
   EXPECT_EQ(w5Sills, w5SillCount.at(n));
 }
 
 TEST_P(Stage1Level, CatStartsJustAboveItsPerch) {
-  struct Perch { T type; double x, y; };
+  struct Perch {
+    T type;
+    double x, y;
+  };
   static const std::map<int, Perch> perches = {
-      {1, {T::Ledge, 540, 739.5}}, {2, {T::Ledge, 304, 515.5}},  {3, {T::Ledge, 362, 513.5}},
-      {4, {T::Ledge, 304, 515.5}}, {5, {T::Ledge, 307, 518.5}},  {6, {T::Ledge, 374, 557.5}},
-      {7, {T::Tree, 640, 979.5}},  {8, {T::Ledge, 423, 750.5}},  {9, {T::Ledge, 292, 656.5}},
+      {1, {T::Ledge, 540, 739.5}},  {2, {T::Ledge, 304, 515.5}},  {3, {T::Ledge, 362, 513.5}},
+      {4, {T::Ledge, 304, 515.5}},  {5, {T::Ledge, 307, 518.5}},  {6, {T::Ledge, 374, 557.5}},
+      {7, {T::Tree, 640, 979.5}},   {8, {T::Ledge, 423, 750.5}},  {9, {T::Ledge, 292, 656.5}},
       {10, {T::Ledge, 281, 522.5}}, {11, {T::Ledge, 311, 504.5}}, {12, {T::Light, 2001.5, 922.5}}};
   const Perch want = perches.at(GetParam().n);
   bool found = false;
@@ -322,7 +556,9 @@ TEST_P(Stage1Level, BackgroundInOrderWithExitSignOnTop) {
   for (auto* p : bg)
     if (rank(p->image) == 3 && (groups.empty() || groups.back() != p->image)) groups.push_back(p->image);
   EXPECT_EQ(std::set<std::string>(groups.begin(), groups.end()).size(), groups.size());
-  if (h.n >= 5 && h.n <= 9 && !groups.empty()) { EXPECT_EQ(groups.front(), "Sprites/MissingCatPoster2.png"); }
+  if (h.n >= 5 && h.n <= 9 && !groups.empty()) {
+    EXPECT_EQ(groups.front(), "Sprites/MissingCatPoster2.png");
+  }
   if (h.n >= 5 && h.n <= 9) {  // the two end facades last among the houses
     std::vector<std::string> houses;
     for (auto* p : bg)
@@ -346,9 +582,9 @@ TEST_P(Stage1Level, BackgroundInOrderWithExitSignOnTop) {
   }
   std::sort(house1.begin(), house1.end());
   static const std::map<int, std::pair<double, double>> ends = {
-      {1, {-114, 970}},  {2, {-114, 970}}, {3, {-114, 970}}, {4, {-114, 970}}, {5, {-114, 948}}, {6, {-62, 1636}},
-      {7, {-62, 1636}},  {8, {-62, 1636}}, {9, {-107, 2070}}, {10, {-119, 2103}}, {11, {-90, 2600}},
-      {12, {-89.5, 2588.5}}};
+      {1, {-114, 970}},  {2, {-114, 970}},   {3, {-114, 970}},  {4, {-114, 970}},
+      {5, {-114, 948}},  {6, {-62, 1636}},   {7, {-62, 1636}},  {8, {-62, 1636}},
+      {9, {-107, 2070}}, {10, {-119, 2103}}, {11, {-90, 2600}}, {12, {-89.5, 2588.5}}};
   ASSERT_EQ(house1.size(), 2u);
   EXPECT_EQ(std::make_pair(house1[0], house1[1]), ends.at(h.n));
 
@@ -359,11 +595,13 @@ TEST_P(Stage1Level, BackgroundInOrderWithExitSignOnTop) {
   EXPECT_EQ(rec->bg->child(rec->bg->numChildren() - 1), exitSign);
   EXPECT_EQ(decorations("Sprites/Exit.png").size(), 1u);
   const double above = h.goalY - exitSign->y(), left = h.goalX - exitSign->x();
-  struct Off { double aboveLo, aboveHi, leftLo, leftHi; };
+  struct Off {
+    double aboveLo, aboveHi, leftLo, leftHi;
+  };
   static const std::map<int, Off> offsets = {
-      {1, {65, 65, 10, 10}}, {2, {65, 65, 0, 0}}, {3, {80, 80, 44, 44}}, {4, {66, 66, 9, 9}},
-      {5, {59, 76, 1, 22}}, {6, {59, 76, 1, 22}}, {7, {59, 76, 1, 22}}, {8, {59, 76, 1, 22}}, {9, {59, 76, 1, 22}},
-      {10, {58, 58, -1, -1}}, {11, {90, 90, 34, 34}}, {12, {116, 116, 39.5, 39.5}}};
+      {1, {65, 65, 10, 10}}, {2, {65, 65, 0, 0}},    {3, {80, 80, 44, 44}},  {4, {66, 66, 9, 9}},
+      {5, {59, 76, 1, 22}},  {6, {59, 76, 1, 22}},   {7, {59, 76, 1, 22}},   {8, {59, 76, 1, 22}},
+      {9, {59, 76, 1, 22}},  {10, {58, 58, -1, -1}}, {11, {90, 90, 34, 34}}, {12, {116, 116, 39.5, 39.5}}};
   const Off o = offsets.at(h.n);
   EXPECT_GE(above, o.aboveLo);
   EXPECT_LE(above, o.aboveHi);
@@ -374,18 +612,26 @@ TEST_P(Stage1Level, BackgroundInOrderWithExitSignOnTop) {
 TEST_P(Stage1Level, DecorationCountsPerImage) {
   // Columns: BackgroundBushes, House1, House2, House3, House4, Door4, Window5, StoreSignDentist,
   // MissingCatPoster, MissingCatPoster2, MissingCatPoster3, Birds, Exit.
-  static const char* images[] = {"Sprites/BackgroundBushes.png", "Sprites/House1.png", "Sprites/House2.png",
-                                 "Sprites/House3.png", "Sprites/House4.png", "Sprites/Door4.png",
-                                 "Sprites/Window5.png", "Sprites/StoreSignDentist.png",
-                                 "Sprites/MissingCatPoster.png", "Sprites/MissingCatPoster2.png",
-                                 "Sprites/MissingCatPoster3.png", "Sprites/Birds.png", "Sprites/Exit.png"};
+  static const char* images[] = {"Sprites/BackgroundBushes.png",
+                                 "Sprites/House1.png",
+                                 "Sprites/House2.png",
+                                 "Sprites/House3.png",
+                                 "Sprites/House4.png",
+                                 "Sprites/Door4.png",
+                                 "Sprites/Window5.png",
+                                 "Sprites/StoreSignDentist.png",
+                                 "Sprites/MissingCatPoster.png",
+                                 "Sprites/MissingCatPoster2.png",
+                                 "Sprites/MissingCatPoster3.png",
+                                 "Sprites/Birds.png",
+                                 "Sprites/Exit.png"};
   static const std::map<int, std::vector<int>> table = {
-      {1, {1, 2, 0, 0, 1, 0, 4, 0, 0, 0, 0, 0, 1}},     {2, {1, 2, 0, 0, 1, 0, 4, 0, 0, 1, 0, 0, 1}},
-      {3, {1, 2, 0, 0, 1, 0, 3, 0, 0, 1, 2, 0, 1}},     {4, {1, 2, 0, 0, 1, 0, 4, 0, 1, 3, 2, 0, 1}},
-      {5, {1, 2, 0, 0, 1, 0, 3, 0, 2, 6, 2, 0, 1}},     {6, {2, 2, 0, 1, 1, 0, 6, 0, 5, 6, 4, 0, 1}},
-      {7, {2, 2, 0, 1, 1, 0, 7, 0, 7, 7, 3, 0, 1}},     {8, {2, 2, 0, 1, 1, 0, 4, 0, 4, 7, 3, 0, 1}},
-      {9, {2, 2, 1, 1, 1, 0, 12, 0, 6, 5, 10, 0, 1}},   {10, {2, 2, 1, 1, 1, 0, 12, 0, 6, 5, 10, 12, 1}},
-      {11, {3, 2, 2, 1, 1, 0, 14, 0, 0, 10, 8, 0, 1}},  {12, {3, 2, 2, 1, 1, 1, 17, 1, 5, 12, 12, 0, 1}}};
+      {1, {1, 2, 0, 0, 1, 0, 4, 0, 0, 0, 0, 0, 1}},    {2, {1, 2, 0, 0, 1, 0, 4, 0, 0, 1, 0, 0, 1}},
+      {3, {1, 2, 0, 0, 1, 0, 3, 0, 0, 1, 2, 0, 1}},    {4, {1, 2, 0, 0, 1, 0, 4, 0, 1, 3, 2, 0, 1}},
+      {5, {1, 2, 0, 0, 1, 0, 3, 0, 2, 6, 2, 0, 1}},    {6, {2, 2, 0, 1, 1, 0, 6, 0, 5, 6, 4, 0, 1}},
+      {7, {2, 2, 0, 1, 1, 0, 7, 0, 7, 7, 3, 0, 1}},    {8, {2, 2, 0, 1, 1, 0, 4, 0, 4, 7, 3, 0, 1}},
+      {9, {2, 2, 1, 1, 1, 0, 12, 0, 6, 5, 10, 0, 1}},  {10, {2, 2, 1, 1, 1, 0, 12, 0, 6, 5, 10, 12, 1}},
+      {11, {3, 2, 2, 1, 1, 0, 14, 0, 0, 10, 8, 0, 1}}, {12, {3, 2, 2, 1, 1, 1, 17, 1, 5, 12, 12, 0, 1}}};
   const auto& want = table.at(GetParam().n);
   int total = 0;
   for (size_t i = 0; i < std::size(images); ++i) {
@@ -396,11 +642,18 @@ TEST_P(Stage1Level, DecorationCountsPerImage) {
 }
 
 TEST_P(Stage1Level, SheetsKeptAreThoseOfThePlacedTypes) {
-  static const std::map<int, std::set<T>> kept = {
-      {1, {}}, {2, {T::Birds}}, {3, {T::Window}}, {4, {}}, {5, {T::Window}}, {6, {T::Birds, T::Window}},
-      {7, {T::Window}}, {8, {T::Birds, T::TransBox, T::Electricity, T::Window}},
-      {9, {T::Birds, T::Electricity, T::Window}}, {10, {T::Electricity, T::Window}},
-      {11, {T::Electricity, T::Window, T::TransBox}}, {12, {T::Window, T::Birds}}};
+  static const std::map<int, std::set<T>> kept = {{1, {}},
+                                                  {2, {T::Birds}},
+                                                  {3, {T::Window}},
+                                                  {4, {}},
+                                                  {5, {T::Window}},
+                                                  {6, {T::Birds, T::Window}},
+                                                  {7, {T::Window}},
+                                                  {8, {T::Birds, T::TransBox, T::Electricity, T::Window}},
+                                                  {9, {T::Birds, T::Electricity, T::Window}},
+                                                  {10, {T::Electricity, T::Window}},
+                                                  {11, {T::Electricity, T::Window, T::TransBox}},
+                                                  {12, {T::Window, T::Birds}}};
   const auto& want = kept.at(GetParam().n);
   for (const auto& s : spriteSetTable()) {
     const bool never = !s.releasable;
@@ -408,7 +661,9 @@ TEST_P(Stage1Level, SheetsKeptAreThoseOfThePlacedTypes) {
   }
 }
 
-std::string levelName(const ::testing::TestParamInfo<Header>& info) { return "Level" + std::to_string(info.param.n); }
+std::string levelName(const ::testing::TestParamInfo<Header>& info) {
+  return "Level" + std::to_string(info.param.n);
+}
 INSTANTIATE_TEST_SUITE_P(Suburb, Stage1Level, ::testing::ValuesIn(headers()), levelName);
 
 // The placements the game and its players depend on, by key where the key is fixed ("" = any
@@ -592,7 +847,8 @@ TEST_F(Stage1Telling, RulesOfSingleLevels) {
       y0 = std::min(y0, o->y()), y1 = std::max(y1, o->y());
       bool covered = false;
       for (auto* i : ivy)
-        covered |= std::fabs(o->y() - i->y()) + 5 <= i->height() / 2 && std::fabs(o->x() - i->x()) + 10 <= i->width() / 2;
+        covered |= std::fabs(o->y() - i->y()) + 5 <= i->height() / 2 &&
+                   std::fabs(o->x() - i->x()) + 10 <= i->width() / 2;
       EXPECT_TRUE(covered) << e.key;
     }
     EXPECT_EQ(birds, 12);
@@ -606,7 +862,8 @@ TEST_F(Stage1Telling, RulesOfSingleLevels) {
     EXPECT_TRUE(isType(*bush, T::Bush5));
     const auto& kids = rec->fg->children();
     auto at = [&](engine::DisplayObject* o) {
-      return std::find_if(kids.begin(), kids.end(), [&](const auto& k) { return k.get() == o; }) - kids.begin();
+      return std::find_if(kids.begin(), kids.end(), [&](const auto& k) { return k.get() == o; }) -
+             kids.begin();
     };
     EXPECT_LT(at(bush), at(fence));
     EXPECT_EQ((bush->y() + bush->height() / 2) - (fence->y() + fence->height() / 2), 2);
@@ -618,7 +875,8 @@ TEST_F(Stage1Telling, RulesOfSingleLevels) {
     ASSERT_EQ(flocks.size(), 3u);
     auto span = [&](double y) {
       auto& xs = flocks[y];
-      return std::make_tuple(xs.size(), *std::min_element(xs.begin(), xs.end()), *std::max_element(xs.begin(), xs.end()));
+      return std::make_tuple(xs.size(), *std::min_element(xs.begin(), xs.end()),
+                             *std::max_element(xs.begin(), xs.end()));
     };
     EXPECT_EQ(span(441), std::make_tuple(size_t{4}, 1915.0, 1941.0));
     EXPECT_EQ(span(359), std::make_tuple(size_t{4}, 357.0, 383.0));

@@ -38,68 +38,316 @@ struct Header {
 
 const std::vector<Header>& headers() {
   static const std::vector<Header> h = {
-      {25, 1620, 1900, 339, 343.5, T::BeamLZ, "objects258", 1459, 1619, 3, 59, 50,
+      {25,
+       1620,
+       1900,
+       339,
+       343.5,
+       T::BeamLZ,
+       "objects258",
+       1459,
+       1619,
+       3,
+       59,
+       50,
        {"objects002", "objects258", "objects349"},
-       {{T::BeamLZ, 1}, {T::CatCoin, 3}, {T::Light, 24}, {T::Ivy, 10}, {T::WindGustRight, 6}, {T::WindGustLeft, 6},
-        {T::SatDish2, 6}, {T::SatDish, 6}}},
-      {26, 1500, 1675, 183, 269.5, T::BeamLZ, "objects256", 1374, 1415, 7, 58, 42,
+       {{T::BeamLZ, 1},
+        {T::CatCoin, 3},
+        {T::Light, 24},
+        {T::Ivy, 10},
+        {T::WindGustRight, 6},
+        {T::WindGustLeft, 6},
+        {T::SatDish2, 6},
+        {T::SatDish, 6}}},
+      {26,
+       1500,
+       1675,
+       183,
+       269.5,
+       T::BeamLZ,
+       "objects256",
+       1374,
+       1415,
+       7,
+       58,
+       42,
        {"objects006", "objects257", "objects341"},
-       {{T::CatCoin, 3}, {T::Fog1, 2}, {T::Fog2, 2}, {T::Beam, 1}, {T::BeamLZ, 1}, {T::Light, 21}, {T::SatDish, 6},
-        {T::WindGustRight, 10}, {T::WindGustLeft, 6}, {T::SatDish2, 13}}},
-      {27, 1800, 1675, 871, 232.5, T::BeamLZ, "objects233", 1590, 1403, 10, 35, 76,
+       {{T::CatCoin, 3},
+        {T::Fog1, 2},
+        {T::Fog2, 2},
+        {T::Beam, 1},
+        {T::BeamLZ, 1},
+        {T::Light, 21},
+        {T::SatDish, 6},
+        {T::WindGustRight, 10},
+        {T::WindGustLeft, 6},
+        {T::SatDish2, 13}}},
+      {27,
+       1800,
+       1675,
+       871,
+       232.5,
+       T::BeamLZ,
+       "objects233",
+       1590,
+       1403,
+       10,
+       35,
+       76,
        {"objects009", "objects234", "objects375"},
-       {{T::CatCoin, 3}, {T::Fog2, 4}, {T::Fog1, 3}, {T::Beam, 1}, {T::BeamLZ, 1}, {T::WindowWash, 3}, {T::SatDish, 2},
-        {T::WindGustRight, 3}, {T::Light, 13}, {T::SatDish2, 5}, {T::WindGustLeft, 3}, {T::WireUp, 2},
+       {{T::CatCoin, 3},
+        {T::Fog2, 4},
+        {T::Fog1, 3},
+        {T::Beam, 1},
+        {T::BeamLZ, 1},
+        {T::WindowWash, 3},
+        {T::SatDish, 2},
+        {T::WindGustRight, 3},
+        {T::Light, 13},
+        {T::SatDish2, 5},
+        {T::WindGustLeft, 3},
+        {T::WireUp, 2},
         {T::Electricity, 2}}},
-      {28, 1800, 1675, 378, 279.5, T::BeamLZ, "objects219", 1590, 1409, 10, 28, 128,
+      {28,
+       1800,
+       1675,
+       378,
+       279.5,
+       T::BeamLZ,
+       "objects219",
+       1590,
+       1409,
+       10,
+       28,
+       128,
        {"objects009", "objects227", "objects3127"},
-       {{T::CatCoin, 3}, {T::Fog2, 7}, {T::WindowWash, 16}, {T::SatDish2, 6}, {T::Beam, 1}, {T::BeamLZ, 1},
+       {{T::CatCoin, 3},
+        {T::Fog2, 7},
+        {T::WindowWash, 16},
+        {T::SatDish2, 6},
+        {T::Beam, 1},
+        {T::BeamLZ, 1},
         {T::SatDish, 4}}},
-      {29, 1800, 1675, 1466, 110.5, T::BeamLZ, "objects244", 1590, 1403, 12, 46, 52,
+      {29,
+       1800,
+       1675,
+       1466,
+       110.5,
+       T::BeamLZ,
+       "objects244",
+       1590,
+       1403,
+       12,
+       46,
+       52,
        {"objects011", "objects245", "objects351"},
-       {{T::CatCoin, 3}, {T::SatDish2, 2}, {T::Fog2, 4}, {T::Fog1, 2}, {T::Fog3, 1}, {T::Beam, 1}, {T::BeamLZ, 1},
-        {T::Light, 22}, {T::SatDish, 2}, {T::WindGustLeft, 11}, {T::WindGustRight, 9}}},
-      {30, 1800, 1675, 1686, 122.5, T::Window8, "objects270", 345.5, 1521.5, 10, 71, 77,
+       {{T::CatCoin, 3},
+        {T::SatDish2, 2},
+        {T::Fog2, 4},
+        {T::Fog1, 2},
+        {T::Fog3, 1},
+        {T::Beam, 1},
+        {T::BeamLZ, 1},
+        {T::Light, 22},
+        {T::SatDish, 2},
+        {T::WindGustLeft, 11},
+        {T::WindGustRight, 9}}},
+      {30,
+       1800,
+       1675,
+       1686,
+       122.5,
+       T::Window8,
+       "objects270",
+       345.5,
+       1521.5,
+       10,
+       71,
+       77,
        {"objects009", "objects270", "objects376"},
-       {{T::CatCoin, 3}, {T::Fog3, 2}, {T::Fog1, 2}, {T::Fog2, 2}, {T::Bush1, 1}, {T::Window8, 1}, {T::Beam, 1},
-        {T::Light, 15}, {T::Ledge, 7}, {T::Window4, 4}, {T::SatDish2, 5}, {T::SatDish, 5}, {T::WireUp, 2},
-        {T::WindGustLeft, 5}, {T::Ivy, 4}, {T::WireAcross, 16}, {T::WindGustRight, 5}, {T::WindowWash, 1}}},
-      {31, 1800, 1450, 933, 671.5, T::Window8, "objects261", 1508.5, 1316.5, 10, 64, 73,
+       {{T::CatCoin, 3},
+        {T::Fog3, 2},
+        {T::Fog1, 2},
+        {T::Fog2, 2},
+        {T::Bush1, 1},
+        {T::Window8, 1},
+        {T::Beam, 1},
+        {T::Light, 15},
+        {T::Ledge, 7},
+        {T::Window4, 4},
+        {T::SatDish2, 5},
+        {T::SatDish, 5},
+        {T::WireUp, 2},
+        {T::WindGustLeft, 5},
+        {T::Ivy, 4},
+        {T::WireAcross, 16},
+        {T::WindGustRight, 5},
+        {T::WindowWash, 1}}},
+      {31,
+       1800,
+       1450,
+       933,
+       671.5,
+       T::Window8,
+       "objects261",
+       1508.5,
+       1316.5,
+       10,
+       64,
+       73,
        {"objects009", "objects263", "objects372"},
-       {{T::CatCoin, 3}, {T::Fog1, 2}, {T::Fog2, 4}, {T::Fog3, 1}, {T::WireUp, 2}, {T::Window8, 1}, {T::Ledge, 15},
-        {T::Ivy, 2}, {T::Window4, 8}, {T::SatDish2, 9}, {T::SatDish, 2}, {T::Light, 5}, {T::Awning1, 2},
-        {T::ElecArcUpDown, 4}, {T::ElecArcLeftRight, 2}, {T::WindGustRight, 1}, {T::WireAcross, 5}, {T::VentOut, 3},
+       {{T::CatCoin, 3},
+        {T::Fog1, 2},
+        {T::Fog2, 4},
+        {T::Fog3, 1},
+        {T::WireUp, 2},
+        {T::Window8, 1},
+        {T::Ledge, 15},
+        {T::Ivy, 2},
+        {T::Window4, 8},
+        {T::SatDish2, 9},
+        {T::SatDish, 2},
+        {T::Light, 5},
+        {T::Awning1, 2},
+        {T::ElecArcUpDown, 4},
+        {T::ElecArcLeftRight, 2},
+        {T::WindGustRight, 1},
+        {T::WireAcross, 5},
+        {T::VentOut, 3},
         {T::VentIn, 3}}},
-      {32, 1800, 1450, 1606, 609.5, T::Window8, "objects261", 1508.5, 1316.5, 15, 62, 70,
+      {32,
+       1800,
+       1450,
+       1606,
+       609.5,
+       T::Window8,
+       "objects261",
+       1508.5,
+       1316.5,
+       15,
+       62,
+       70,
        {"objects014", "objects261", "objects369"},
-       {{T::CatCoin, 3}, {T::Fog1, 3}, {T::Fog2, 9}, {T::Window8, 1}, {T::Ledge, 12}, {T::SatDish2, 6},
-        {T::WindGustRight, 2}, {T::GutterLg, 7}, {T::GutterMed, 3}, {T::Light, 4}, {T::Ivy, 3}, {T::SatDish, 3},
-        {T::Window4, 5}, {T::ElecArcLeftRight, 1}, {T::WireAcross, 4}, {T::ElecArcUpDown, 2}, {T::VentOut, 3},
-        {T::VentIn, 3}, {T::WindGustLeft, 2}, {T::WireUp, 1}}},
-      {33, 1500, 1600, 236, 357.5, T::Window8, "objects245", 599.5, 1021.5, 7, 46, 92,
+       {{T::CatCoin, 3},       {T::Fog1, 3},
+        {T::Fog2, 9},          {T::Window8, 1},
+        {T::Ledge, 12},        {T::SatDish2, 6},
+        {T::WindGustRight, 2}, {T::GutterLg, 7},
+        {T::GutterMed, 3},     {T::Light, 4},
+        {T::Ivy, 3},           {T::SatDish, 3},
+        {T::Window4, 5},       {T::ElecArcLeftRight, 1},
+        {T::WireAcross, 4},    {T::ElecArcUpDown, 2},
+        {T::VentOut, 3},       {T::VentIn, 3},
+        {T::WindGustLeft, 2},  {T::WireUp, 1}}},
+      {33,
+       1500,
+       1600,
+       236,
+       357.5,
+       T::Window8,
+       "objects245",
+       599.5,
+       1021.5,
+       7,
+       46,
+       92,
        {"objects006", "objects245", "objects391"},
-       {{T::CatCoin, 3}, {T::Fog1, 4}, {T::Window8, 1}, {T::VentOut, 4}, {T::VentIn, 4}, {T::Ledge, 5},
-        {T::WindGustLeft, 2}, {T::GutterMed, 18}, {T::Awning1, 2}, {T::WindGustRight, 2}, {T::GutterLg, 3},
-        {T::SatDish2, 2}, {T::Light, 1}, {T::SatDish, 2}}},
-      {34, 1800, 1450, 941, 151.5, T::Window8, "objects2101", 1585.5, 1162.5, 6, 102, 91,
+       {{T::CatCoin, 3},
+        {T::Fog1, 4},
+        {T::Window8, 1},
+        {T::VentOut, 4},
+        {T::VentIn, 4},
+        {T::Ledge, 5},
+        {T::WindGustLeft, 2},
+        {T::GutterMed, 18},
+        {T::Awning1, 2},
+        {T::WindGustRight, 2},
+        {T::GutterLg, 3},
+        {T::SatDish2, 2},
+        {T::Light, 1},
+        {T::SatDish, 2}}},
+      {34,
+       1800,
+       1450,
+       941,
+       151.5,
+       T::Window8,
+       "objects2101",
+       1585.5,
+       1162.5,
+       6,
+       102,
+       91,
        {"objects005", "objects2101", "objects390"},
-       {{T::CatCoin, 3}, {T::Bush1, 3}, {T::Window8, 1}, {T::SatDish2, 7}, {T::SatDish, 4}, {T::Ivy, 2},
-        {T::Window4, 8}, {T::Ledge, 43}, {T::WindGustLeft, 2}, {T::WindGustRight, 4}, {T::Awning1, 9},
-        {T::WireUp, 8}, {T::WireAcross, 7}, {T::ElecArcUpDown, 4}, {T::ElecArcLeftRight, 3}}},
-      {35, 1800, 1450, 1583, 150.5, T::Window8, "objects2110", 1580.5, 1194.5, 3, 111, 73,
+       {{T::CatCoin, 3},
+        {T::Bush1, 3},
+        {T::Window8, 1},
+        {T::SatDish2, 7},
+        {T::SatDish, 4},
+        {T::Ivy, 2},
+        {T::Window4, 8},
+        {T::Ledge, 43},
+        {T::WindGustLeft, 2},
+        {T::WindGustRight, 4},
+        {T::Awning1, 9},
+        {T::WireUp, 8},
+        {T::WireAcross, 7},
+        {T::ElecArcUpDown, 4},
+        {T::ElecArcLeftRight, 3}}},
+      {35,
+       1800,
+       1450,
+       1583,
+       150.5,
+       T::Window8,
+       "objects2110",
+       1580.5,
+       1194.5,
+       3,
+       111,
+       73,
        {"objects002", "objects2110", "objects372"},
-       {{T::CatCoin, 3}, {T::Window8, 1}, {T::Ledge, 31}, {T::Window4, 19}, {T::WireAcross, 5}, {T::WireUp, 11},
-        {T::SatDish2, 3}, {T::SatDish, 5}, {T::ElecArcLeftRight, 8}, {T::ElecArcUpDown, 6}, {T::Light, 2},
-        {T::WindGustRight, 3}, {T::WindGustLeft, 1}, {T::Awning1, 5}, {T::Ivy, 1}, {T::GutterLg, 1},
-        {T::VentOut, 4}, {T::VentIn, 4}, {T::TransBox, 1}}},
+       {{T::CatCoin, 3},
+        {T::Window8, 1},
+        {T::Ledge, 31},
+        {T::Window4, 19},
+        {T::WireAcross, 5},
+        {T::WireUp, 11},
+        {T::SatDish2, 3},
+        {T::SatDish, 5},
+        {T::ElecArcLeftRight, 8},
+        {T::ElecArcUpDown, 6},
+        {T::Light, 2},
+        {T::WindGustRight, 3},
+        {T::WindGustLeft, 1},
+        {T::Awning1, 5},
+        {T::Ivy, 1},
+        {T::GutterLg, 1},
+        {T::VentOut, 4},
+        {T::VentIn, 4},
+        {T::TransBox, 1}}},
       // The two cameras share one key in the level's data: the first takes the free index 63.
-      {36, 2100, 1430, 755, 542.5, T::TaxiBase, "objects002", 1188.5, 1357.5, 6, 64, 102,
+      {36,
+       2100,
+       1430,
+       755,
+       542.5,
+       T::TaxiBase,
+       "objects002",
+       1188.5,
+       1357.5,
+       6,
+       64,
+       102,
        {"objects005", "objects262", "objects3101"},
-       {{T::CatCoin, 3}, {T::TaxiBase, 1}, {T::TaxiMain, 1}, {T::Bush1, 1}, {T::Ground, 5}, {T::Ivy, 1},
-        {T::Light, 7}, {T::SatDish, 4}, {T::SatDish2, 6}, {T::Ledge, 10}, {T::Sewer, 3}, {T::Awning1, 7},
-        {T::VentOut, 2}, {T::VentIn, 2}, {T::SecurityCamera, 2}, {T::Window4, 2}, {T::WindGustRight, 1},
-        {T::ElecArcLeftRight, 2}, {T::ElecArcUpDown, 6}, {T::WireAcross, 2}, {T::WireUp, 2}},
-       38, 63},
+       {{T::CatCoin, 3},       {T::TaxiBase, 1},      {T::TaxiMain, 1},
+        {T::Bush1, 1},         {T::Ground, 5},        {T::Ivy, 1},
+        {T::Light, 7},         {T::SatDish, 4},       {T::SatDish2, 6},
+        {T::Ledge, 10},        {T::Sewer, 3},         {T::Awning1, 7},
+        {T::VentOut, 2},       {T::VentIn, 2},        {T::SecurityCamera, 2},
+        {T::Window4, 2},       {T::WindGustRight, 1}, {T::ElecArcLeftRight, 2},
+        {T::ElecArcUpDown, 6}, {T::WireAcross, 2},    {T::WireUp, 2}},
+       38,
+       63},
   };
   return h;
 }
@@ -109,7 +357,6 @@ const LayerId kLayers[] = {LayerId::Fg, LayerId::Mg, LayerId::Bg};
 bool isFog(T t) { return t == T::Fog1 || t == T::Fog2 || t == T::Fog3; }
 bool isGust(T t) { return t == T::WindGustLeft || t == T::WindGustRight; }
 bool isGutter(T t) { return t == T::GutterLg || t == T::GutterMed || t == T::GutterSm; }
-
 
 class Stage3Level : public KitHarness, public ::testing::WithParamInterface<Header> {
  protected:
@@ -212,7 +459,8 @@ TEST_P(Stage3Level, CoinsComeBeforeTheFog) {
   const auto fg = all(LayerId::Fg);
   std::vector<size_t> coins, cover;
   for (size_t i = 0; i < fg.size(); ++i) {
-    if (fg[i]->is(T::CatCoin)) coins.push_back(i);
+    if (fg[i]->is(T::CatCoin))
+      coins.push_back(i);
     else if (isFog(*fg[i]->type) || fg[i]->is(T::Bush1) || fg[i]->is(T::TaxiBase) || fg[i]->is(T::TaxiMain))
       cover.push_back(i);
   }
@@ -238,9 +486,15 @@ TEST_P(Stage3Level, BodiesAndFields) {
       ASSERT_NE(body, nullptr);
       EXPECT_EQ(body->raw()->GetType(), b2_staticBody);
     }
-    if (p->power) { EXPECT_TRUE(isGust(*p->type)); }
-    if (p->fallHeight) { EXPECT_TRUE(p->is(T::WindowWash)); }
-    if (p->rotation) { EXPECT_TRUE(isGutter(*p->type)); }
+    if (p->power) {
+      EXPECT_TRUE(isGust(*p->type));
+    }
+    if (p->fallHeight) {
+      EXPECT_TRUE(p->is(T::WindowWash));
+    }
+    if (p->rotation) {
+      EXPECT_TRUE(isGutter(*p->type));
+    }
     EXPECT_EQ(p->outX.has_value(), p->is(T::VentIn));
     const bool movable = p->layer == LayerId::Mg && (p->is(T::BeamLZ) || p->is(T::WindowWash));
     EXPECT_EQ(p->xStart.has_value(), movable);
@@ -266,7 +520,9 @@ TEST_P(Stage3Level, CatStartsOnItsPerch) {
   double best = 1e9;
   for (auto* p : all(LayerId::Mg)) {
     if (!(p->is(T::Light) || p->is(T::Beam) || p->is(T::Ledge))) continue;
-    const double top = p->is(T::Light) ? p->object->y() - 52 : p->is(T::Beam) ? p->object->y() + 175 : p->object->y() - 8;
+    const double top = p->is(T::Light)  ? p->object->y() - 52
+                       : p->is(T::Beam) ? p->object->y() + 175
+                                        : p->object->y() - 8;
     const double halfW = p->is(T::Beam) ? 100 : p->object->width() / 2;
     if (std::fabs(p->object->x() - h.catX) > halfW || top < h.catY || top - h.catY >= best) continue;
     best = top - h.catY;
@@ -308,7 +564,9 @@ TEST_P(Stage3Level, EachBuildIsNewAndCleansUp) {
   EXPECT_EQ(kit->cat(), nullptr);
 }
 
-std::string levelName(const ::testing::TestParamInfo<Header>& info) { return "Level" + std::to_string(info.param.n); }
+std::string levelName(const ::testing::TestParamInfo<Header>& info) {
+  return "Level" + std::to_string(info.param.n);
+}
 INSTANTIATE_TEST_SUITE_P(Towers, Stage3Level, ::testing::ValuesIn(headers()), levelName);
 
 // The placements play depends on, by key, with the fields they carry.
@@ -493,7 +751,9 @@ TEST_F(Stage3Telling, PlacementsCarryTheirPositionsAndFields) {
       ASSERT_NE(obj, nullptr);
       const PlacedObject* p = placedOf(*obj);
       EXPECT_EQ(p->type, t.type);
-      if (!t.type) { EXPECT_EQ(p->image, t.image); }
+      if (!t.type) {
+        EXPECT_EQ(p->image, t.image);
+      }
       EXPECT_EQ(obj->x(), t.x);
       EXPECT_EQ(obj->y(), t.y);
       EXPECT_EQ(p->power, t.power);
@@ -510,8 +770,8 @@ TEST_F(Stage3Telling, PlacementsCarryTheirPositionsAndFields) {
 
 // Only the stated gusts push harder and only the stated platforms stay put.
 TEST_F(Stage3Telling, PowerAndFallHeightOnlyWhereStated) {
-  const std::map<int, int> powered = {{25, 0}, {26, 2}, {27, 3}, {28, 0}, {29, 0}, {30, 0}, {31, 0}, {32, 0},
-                                       {33, 2}, {34, 0}, {35, 0}, {36, 0}};
+  const std::map<int, int> powered = {{25, 0}, {26, 2}, {27, 3}, {28, 0}, {29, 0}, {30, 0},
+                                      {31, 0}, {32, 0}, {33, 2}, {34, 0}, {35, 0}, {36, 0}};
   const std::map<int, std::pair<int, int>> platforms = {{27, {3, 3}}, {28, {16, 13}}, {30, {1, 1}}};
   for (auto [n, want] : powered) {
     load(false);
@@ -560,7 +820,9 @@ TEST_F(Stage3Telling, SofterAwningAndWhereTheVanWaits) {
     auto van = kit->createAnimalControl(*r);
     ASSERT_TRUE(van) << n;
     EXPECT_EQ(van->y(), n == 36 ? 1300 : -480) << n;
-    if (n != 36) { EXPECT_EQ(van->x(), r->XMax + 377); }
+    if (n != 36) {
+      EXPECT_EQ(van->x(), r->XMax + 377);
+    }
     van->removeSelf();
     kit->cleanAC();
     r->removeSelf();
