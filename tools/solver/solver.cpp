@@ -33,9 +33,10 @@ ways to its hiding place. From where the cat rests it tries every launch angle (
 level has electric arcs, every wait before the fling), plays each trial from a fresh visit of
 the level, and searches breadth-first over the places the cat comes to rest on (a perch with the
 coins held there), on past the first win, for the widest way: the one whose narrowest fling
-leaves the player the most room to aim. The widest ways found are then measured exactly: a fine
-pass widens each fling's window from its angle, the rest of the way held as recorded, until the
-way stops winning.
+leaves the player the most room to aim. Winning ways are measured exactly as they are found: a
+fine pass widens each fling's window from its angle, the rest of the way held as recorded, until
+the way stops winning; the flings are then moved to the middles of their windows and measured
+again. No place is searched on from once the ways to it are narrower than the widest measured.
 
 Angles are degrees, y down, the direction the cat flies: 0 right, 90 down, -90 up. A wait is the
 frames (30 a second) the player waits once the cat rests, timing a fling by an arc.
@@ -44,12 +45,15 @@ options:
   -j N              trials run in N processes at once (default: every core)
   --max-flings N    the longest way searched (default 6)
   --step DEG        degrees between trial angles of the search (default 1)
-  --fine DEG        degrees between angles of the fine pass (default 0.05)
+  --fine DEG        degrees between angles of the fine pass (default 0.05): windows are tried
+                    every 5 such steps and their ends found to one
   --waits auto|none|all
                     waits tried before each fling: 0 to 120 frames in steps of 10 (all), only 0
                     (none), or all where the level has electric arcs and only 0 elsewhere
                     (auto, the default)
-  --ways N          how many of the widest ways found are measured by the fine pass (default 4)
+  --ways N          winning ways measured by the fine pass while the search runs (default 8;
+                    up to half as many more of the widest left over are measured at its end)
+  --per-place N     ways searched on from each place the cat rests at, the widest (default 3)
   --resources DIR   the game's files (default: the build's assets)
   --trace "..."     play the flings given and print the cat's flight on the last one
 
@@ -72,7 +76,8 @@ struct Options {
   double step = 1;
   double fine = 0.05;
   std::string waits = "auto";
-  int ways = 4;
+  int ways = 8;
+  int perPlace = 3;
   std::vector<Fling> trace;
   bool tracing = false;
   std::vector<int> levels;
@@ -154,6 +159,10 @@ struct Window {
   double width() const { return to - from; }
 };
 
+// Ways are compared by windows looked at no further than this to each side of their angles: a
+// way whose every fling leaves this much room is as good as any wider one (fewer flings decide).
+constexpr double kCompareReach = 10;
+
 struct Measured {
   std::vector<Fling> way;
   std::vector<Window> windows;
@@ -179,8 +188,9 @@ class Solver {
   std::vector<Range> fan(const Node& from, const std::vector<int>& waits,
                          std::map<std::string, std::pair<double, std::vector<Fling>>>& coinBest);
   bool wins(const std::vector<Fling>& way);
-  double edge(std::vector<Fling> way, size_t i, int dir);
-  Measured measure(std::vector<Fling> way);
+  double edge(std::vector<Fling> way, size_t i, int dir, double reach);
+  Measured measure(const std::vector<Fling>& way, double reach, double mustBeat);
+  Measured record(const std::vector<Fling>& way);
 
   Workers& workers_;
   const Options& opt_;
@@ -272,16 +282,17 @@ bool Solver::wins(const std::vector<Fling>& way) {
   return workers_.run({Trial{level_, way}}).front().outcome == Outcome::Won;
 }
 
-// The furthest angle from fling i's, to one side, up to which every angle of the fine pass
-// still wins the way.
-double Solver::edge(std::vector<Fling> way, size_t i, int dir) {
+// The furthest angle from fling i's, to one side, up to which every angle of the fine pass still
+// wins the way; it looks no further than `reach` degrees.
+double Solver::edge(std::vector<Fling> way, size_t i, int dir, double reach) {
   const double a0 = way[i].angle;
   double last = a0;
   const int block = 2 * workers_.count();
-  for (int k = 0; k * opt_.fine < 360; k += block) {
+  const int steps = static_cast<int>(std::round(reach / opt_.fine));
+  for (int k = 0; k < steps; k += block) {
     std::vector<Trial> trials;
     std::vector<double> angles;
-    for (int j = 1; j <= block; ++j) {
+    for (int j = 1; j <= block && k + j <= steps; ++j) {
       const double a = hundredths(a0 + dir * (k + j) * opt_.fine);
       way[i].angle = a;
       angles.push_back(a);
@@ -296,24 +307,31 @@ double Solver::edge(std::vector<Fling> way, size_t i, int dir) {
   return last;
 }
 
-// The windows of every fling of a way; then each fling moved to the middle of its window and
-// the windows measured again with the way as it will be recorded.
-Measured Solver::measure(std::vector<Fling> way) {
+// The windows of the flings of a way, each side looked at no further than `reach` degrees; it
+// stops at the first fling whose window is no wider than `mustBeat` (a way that cannot be the
+// widest), leaving the windows of the flings after it out.
+Measured Solver::measure(const std::vector<Fling>& way, double reach, double mustBeat) {
   Measured m;
   if (!wins(way)) return m;
-  for (int round = 0; round < 2; ++round) {
-    std::vector<Window> windows;
-    for (size_t i = 0; i < way.size(); ++i) windows.push_back({edge(way, i, -1), edge(way, i, +1)});
-    m.way = way;
-    m.windows = windows;
-    if (round == 1) break;
-    auto centred = way;
-    for (size_t i = 0; i < way.size(); ++i)
-      centred[i].angle = hundredths(onGrid((windows[i].from + windows[i].to) / 2, opt_.fine));
-    if (centred == way || !wins(centred)) break;
-    way = centred;
+  m.way = way;
+  for (size_t i = 0; i < way.size(); ++i) {
+    m.windows.push_back({edge(way, i, -1, reach), edge(way, i, +1, reach)});
+    if (m.windows.back().width() <= mustBeat) break;
   }
   return m;
+}
+
+// A way as it is recorded: each fling moved to the middle of its window, and the windows measured
+// again, in full, with the way as it will be played.
+Measured Solver::record(const std::vector<Fling>& way) {
+  Measured m = measure(way, 360, -1);
+  if (m.windows.empty()) return m;
+  auto centred = way;
+  for (size_t i = 0; i < way.size(); ++i)
+    centred[i].angle = hundredths(onGrid((m.windows[i].from + m.windows[i].to) / 2, opt_.fine));
+  if (centred == way) return m;
+  Measured again = measure(centred, 360, -1);
+  return again.windows.empty() ? m : again;
 }
 
 std::vector<int> waitsFor(const std::string& mode, bool hasArcs) {
@@ -351,22 +369,50 @@ int Solver::solve(int level) {
   Node start;
   start.perch = info.startPerch;
   std::vector<Node> frontier{start};
-  // The narrowest range on the best way found to each place: a place is searched again only when
-  // a later way reaches it more widely.
-  std::map<std::string, double> seen{{stateOf(start.perch, info.x, info.y, {}), 360}};
+  // The narrowest ranges of the ways searched on from each place, widest first: a place is
+  // searched again from a later way only when that way is among the widest few to reach it.
+  const size_t perPlace = static_cast<size_t>(opt_.perPlace);
+  std::map<std::string, std::vector<double>> seen{{stateOf(start.perch, info.x, info.y, {}), {360}}};
+  auto admits = [&](const std::vector<double>& kept, double w) {
+    return kept.size() < perPlace || w > kept.back();
+  };
+  auto keep = [&](std::vector<double>& kept, double w) {
+    kept.insert(std::upper_bound(kept.begin(), kept.end(), w, std::greater<>()), w);
+    if (kept.size() > perPlace) kept.pop_back();
+  };
+  // Winning ways are measured as they are found, while the fine pass has ways left to measure;
+  // the widest measured bounds the search, since no way through a narrower place can beat it.
   struct Win {
     std::vector<Fling> way;
     double narrowest;
   };
-  std::vector<Win> wins;
+  std::vector<Win> unmeasured;
+  std::set<std::string> measured;
+  Measured best;
+  auto bound = [&] { return best.windows.empty() ? -1.0 : best.narrowest(); };
+  auto consider = [&](const std::vector<Fling>& way) {
+    if (!measured.insert(wayText(way)).second) return;
+    const Measured m = measure(way, kCompareReach, bound());
+    if (m.windows.empty()) {
+      std::printf("      %s: does not win when replayed\n", wayText(way).c_str());
+      return;
+    }
+    std::printf("      measured %s:", wayText(m.way).c_str());
+    for (const Window& x : m.windows) std::printf("  %.2f .. %.2f", x.from, x.to);
+    if (m.windows.size() < way.size()) std::printf("  (no wider than the widest)");
+    std::printf("\n");
+    if (m.windows.size() < way.size()) return;
+    const bool better = best.windows.empty() || m.narrowest() > best.narrowest() + 1e-9 ||
+                        (std::abs(m.narrowest() - best.narrowest()) < 1e-9 && m.way.size() < best.way.size());
+    if (better) best = m;
+  };
   std::map<std::string, std::pair<double, std::vector<Fling>>> coinBest;
-  double bestWin = -1;  // the narrowest range of the widest way found so far
   int firstWin = 0;
   for (int depth = 1; depth <= opt_.maxFlings && !frontier.empty(); ++depth) {
-    std::map<std::string, Node> next;
+    std::map<std::string, std::vector<Node>> next;
     for (const Node& node : frontier) {
       // A way through here cannot be wider than the way here.
-      if (node.narrowest <= bestWin) continue;
+      if (node.narrowest <= bound()) continue;
       const auto ranges = fan(node, waits, coinBest);
       std::printf("  fling %d from %s holding %s (after %s):\n", depth,
                   node.perch.empty() ? "-" : node.perch.c_str(), coinText(node.coins).c_str(),
@@ -375,77 +421,66 @@ int Solver::solve(int level) {
         if (r.outcome != Outcome::Rest && r.outcome != Outcome::Won) continue;
         std::printf("    %s\n", describe(r).c_str());
         const double w = std::min(node.narrowest, r.width());
-        const Fling middle{r.wait, onGrid((r.from + r.to) / 2, opt_.step)};
+        auto way = node.path;
+        way.push_back({r.wait, onGrid((r.from + r.to) / 2, opt_.step)});
         if (r.outcome == Outcome::Won) {
           if (!firstWin) firstWin = depth;
-          auto way = node.path;
-          way.push_back(middle);
-          wins.push_back({way, w});
-          bestWin = std::max(bestWin, w);
+          if (w <= bound()) continue;
+          if (static_cast<int>(measured.size()) < opt_.ways)
+            consider(way);
+          else
+            unmeasured.push_back({way, w});
           continue;
         }
         const std::string state = stateOf(r.perch, r.x, r.y, r.coins);
-        if (seen.count(state) && seen[state] >= w) continue;
-        auto it = next.find(state);
-        if (it == next.end() || it->second.narrowest < w) {
-          Node n;
-          n.path = node.path;
-          n.path.push_back(middle);
-          n.perch = r.perch;
-          n.coins = r.coins;
-          n.narrowest = w;
-          next[state] = n;
-        }
+        if (seen.count(state) && !admits(seen[state], w)) continue;
+        auto& cands = next[state];
+        Node n;
+        n.path = way;
+        n.perch = r.perch;
+        n.coins = r.coins;
+        n.narrowest = w;
+        cands.insert(std::upper_bound(cands.begin(), cands.end(), n,
+                                      [](const Node& a, const Node& b) { return a.narrowest > b.narrowest; }),
+                     n);
+        if (cands.size() > perPlace) cands.pop_back();
       }
     }
     if (firstWin == depth) std::printf("  fewest flings to the hiding place: %d\n", depth);
     frontier.clear();
-    for (auto& [state, n] : next) {
-      seen[state] = n.narrowest;
-      frontier.push_back(std::move(n));
-    }
+    for (auto& [state, cands] : next)
+      for (Node& n : cands) {
+        auto& kept = seen[state];
+        if (!admits(kept, n.narrowest)) continue;
+        keep(kept, n.narrowest);
+        frontier.push_back(std::move(n));
+      }
+  }
+  // The widest of the ways left unmeasured, while the fine pass has ways left.
+  std::stable_sort(unmeasured.begin(), unmeasured.end(), [](const Win& a, const Win& b) {
+    return a.narrowest != b.narrowest ? a.narrowest > b.narrowest : a.way.size() < b.way.size();
+  });
+  for (const Win& w : unmeasured) {
+    if (static_cast<int>(measured.size()) >= opt_.ways + opt_.ways / 2 || w.narrowest <= bound()) break;
+    consider(w.way);
   }
   int status = 0;
-  Measured best;
-  if (wins.empty()) {
+  if (!firstWin) {
     std::printf("  no win within %d flings\n", opt_.maxFlings);
     status = 1;
+  } else if (best.windows.empty()) {
+    std::printf("  no way found wins when replayed\n");
+    status = 1;
   } else {
-    // The widest ways by the search's ranges, fewer flings first among equals, measured exactly.
-    std::stable_sort(wins.begin(), wins.end(), [](const Win& a, const Win& b) {
-      return a.narrowest != b.narrowest ? a.narrowest > b.narrowest : a.way.size() < b.way.size();
-    });
-    std::printf("  winning ways found: %zu; the widest measured (fine pass of %g degrees):\n", wins.size(),
-                opt_.fine);
-    std::set<std::string> done;
-    int measuredWays = 0;
-    for (const Win& w : wins) {
-      if (measuredWays >= opt_.ways) break;
-      if (!done.insert(wayText(w.way)).second) continue;
-      ++measuredWays;
-      const Measured m = measure(w.way);
-      if (m.windows.empty()) {
-        std::printf("    %s: does not win when replayed\n", wayText(w.way).c_str());
-        continue;
-      }
-      std::printf("    %s:", wayText(m.way).c_str());
-      for (const Window& x : m.windows) std::printf("  %.2f .. %.2f (%.2f)", x.from, x.to, x.width());
-      std::printf("\n");
-      const bool better =
-          best.windows.empty() || m.narrowest() > best.narrowest() + 1e-9 ||
-          (std::abs(m.narrowest() - best.narrowest()) < 1e-9 && m.way.size() < best.way.size());
-      if (better) best = m;
-    }
-    if (best.windows.empty()) {
-      std::printf("  no way found wins when replayed\n");
-      status = 1;
-    } else {
-      const size_t k = best.narrowestFling();
-      std::printf("  widest way: %s\n", wayText(best.way).c_str());
-      std::printf("  its narrowest fling: %zu of %zu, %s, window %.2f .. %.2f: %.2f degrees\n", k + 1,
-                  best.way.size(), flingText(best.way[k]).c_str(), best.windows[k].from, best.windows[k].to,
-                  best.windows[k].width());
-    }
+    best = record(best.way);
+    const size_t k = best.narrowestFling();
+    std::printf("  widest way: %s\n", wayText(best.way).c_str());
+    std::printf("  its windows:");
+    for (const Window& x : best.windows) std::printf("  %.2f .. %.2f (%.2f)", x.from, x.to, x.width());
+    std::printf("\n");
+    std::printf("  its narrowest fling: %zu of %zu, %s, window %.2f .. %.2f: %.2f degrees\n", k + 1,
+                best.way.size(), flingText(best.way[k]).c_str(), best.windows[k].from, best.windows[k].to,
+                best.windows[k].width());
   }
   std::printf("  coins (key, whether a winning way found collects it, its widest run of angles):\n");
   for (const auto& c : info.coins) {
@@ -558,6 +593,8 @@ int main(int argc, char** argv) {
       opt.waits = argv[++i];
     } else if (a == "--ways" && hasValue) {
       opt.ways = std::atoi(argv[++i]);
+    } else if (a == "--per-place" && hasValue) {
+      opt.perPlace = std::atoi(argv[++i]);
     } else if (a == "--trace" && hasValue) {
       opt.tracing = true;
       if (!parseFlings(argv[++i], opt.trace))
@@ -570,7 +607,7 @@ int main(int argc, char** argv) {
     }
   }
   if (opt.levels.empty()) return usageError("no level given");
-  if (opt.step <= 0 || opt.fine <= 0 || opt.maxFlings < 1 || opt.ways < 1 ||
+  if (opt.step <= 0 || opt.fine <= 0 || opt.maxFlings < 1 || opt.ways < 1 || opt.perPlace < 1 ||
       (opt.waits != "auto" && opt.waits != "none" && opt.waits != "all"))
     return usageError("an option is out of range");
   if (opt.tracing) return trace(opt, opt.levels.front());
