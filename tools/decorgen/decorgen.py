@@ -153,13 +153,14 @@ def brick_bay_tile(name, w, h, courses, brick_len, base, mortar, pier, stone, se
     """One bay of a tower's brick front, a storey high: a panel of running-bond bricks framed by a
     brick pier at each side and a stone floor band along the top and the foot.
 
-    The levels set these tiles a few units over or apart from each other (302 to 306 across, 216
-    to 221 down), which would break the bond of bricks running up to the edges. Here no brick
-    reaches an edge: copies meet pier to pier and band to band, plain bands of one colour that
-    merge into one wider pier or band however much the copies overlap.
+    The levels set these tiles up to 7 units over each other across and 5 down (297 to 304 apart
+    across, 216 to 221 down), which would break the bond of bricks running up to the edges. Here
+    no brick reaches an edge: copies meet pier to pier and band to band, and the outer 8 units of
+    a pier and the outer 6 of a band are plain, so they merge into one wider pier or band however
+    much the copies overlap.
     """
     rng = random.Random(seed)
-    side, top, foot = 7, 6, 7
+    side, top, foot = 8, 6, 8
     body = rect(0, 0, w, h, mortar)
     x0, x1, y0, y1 = side, w - side, top, h - foot
     ch = (y1 - y0) / courses
@@ -182,7 +183,7 @@ def brick_bay_tile(name, w, h, courses, brick_len, base, mortar, pier, stone, se
             x += brick_len
     # the piers, lit on the left, shaded on the right, plain at the very edges
     body += rect(0, 0, side, h, pier) + rect(w - side, 0, side, h, pier)
-    body += rect(3, 0, 2, h, light(pier, 0.12)) + rect(w - 5, 0, 2, h, dark(pier, 0.1))
+    body += rect(side - 2, 0, 1.5, h, light(pier, 0.12)) + rect(w - side + 0.5, 0, 1.5, h, dark(pier, 0.1))
     # the floor bands, drawn over the piers: a lit lip under the top edge, a shadow over the foot
     body += rect(0, 0, w, top, stone) + rect(0, h - foot, w, foot, stone)
     body += rect(0, 2, w, 1.5, light(stone, 0.2)) + rect(0, h - foot, w, 1.5, dark(stone, 0.25))
