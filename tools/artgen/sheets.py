@@ -352,21 +352,23 @@ def dumpster_lid():
     feet on the rim's top edge). Open, it stands up from the hinges along the back of the rim,
     leaning back a little, so we see its ribbed underside; shut, it lies on the rim."""
     hinge = "#1c5e2e"
-    opened = [poly([(1, 62), (58, 62), (54, 16), (5, 16)], "#1f7f3b", 2),
-              poly([(5, 16), (54, 16), (54.6, 22), (4.4, 22)], "#2fbf58", 1.5),  # its front lip, now on top
-              line(9, 18.5, 50, 18.5, "#6fe58f", 1.5),
-              poly([(4.6, 31), (54.4, 31), (54.8, 35), (4.2, 35)], "#1a6c32", 0, stroke="none"),  # ribs
-              poly([(3.2, 45), (55.8, 45), (56.2, 49), (2.8, 49)], "#1a6c32", 0, stroke="none"),
-              line(29.5, 23, 29.5, 60, "#1a6c32", 3),
-              poly([(1, 62), (58, 62), (54, 16), (5, 16)], "none", 2),
-              rect(22, 22, 15, 3.5, "#2b2118", 0, 1.5, stroke="none"),  # the handle
-              rect(7, 55, 9, 8, hinge, 1.5, 1.5), rect(43, 55, 9, 8, hinge, 1.5, 1.5),
-              line(8, 59, 15, 59, "#4aa866", 1), line(44, 59, 51, 59, "#4aa866", 1)]
+    # open: the lid leans back on its hinges, so it shows its underside, foreshortened, with its
+    # front lip and handle now at the top
+    opened = [poly([(2, 62), (57, 62), (53, 24), (6, 24)], "#2a9d4c", 2),
+              poly([(6, 24), (53, 24), (53.5, 29), (5.5, 29)], "#37c763", 1.5),
+              line(9, 26, 50, 26, "#7eeaa0", 1.2),
+              rect(23, 19.5, 13, 5, "#2b2118", 0, 1.5, stroke="none"),  # the handle
+              poly([(5.2, 36), (53.8, 36), (54.2, 39), (4.8, 39)], "#218a40", 0, stroke="none"),  # ribs
+              poly([(4, 48), (55, 48), (55.4, 51), (3.6, 51)], "#218a40", 0, stroke="none"),
+              line(29.5, 30, 29.5, 60, "#218a40", 2.5),
+              poly([(8, 30), (16, 30), (12, 60), (4, 60)], "#ffffff", 0, stroke="none", extra='opacity="0.12"'),
+              poly([(2, 62), (57, 62), (53, 24), (6, 24)], "none", 2),
+              ell(11, 61, 3.2, 2.2, hinge, 1.2), ell(48, 61, 3.2, 2.2, hinge, 1.2)]
     closed = [poly([(1, 52), (58, 52), (58, 58), (1, 58)], "#2fbf58", 2),
               line(3, 53.8, 56, 53.8, "#6fe58f", 1.5),
               poly([(0.5, 58), (58.5, 58), (57.5, 62.5), (1.5, 62.5)], "#249548", 2),
               rect(22, 58.5, 15, 3, "#2b2118", 0, 1.5, stroke="none"),
-              rect(7, 49, 9, 4, hinge, 1, 1), rect(43, 49, 9, 4, hinge, 1, 1)]
+              ell(11, 51.5, 3.2, 1.8, hinge, 1), ell(48, 51.5, 3.2, 1.8, hinge, 1)]
     put("DumpsterLid", 59, 63, ["".join(opened), "".join(closed)], 2,
         "Frame 1 the lid thrown open on its hinges, 2 shut on the rim.")
 
