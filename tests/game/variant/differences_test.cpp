@@ -40,7 +40,8 @@ struct Motion {
   int ticksAway = 0;  // from its first change until it was back at rest
 };
 
-class Differences : public LabFixture, public ::testing::WithParamInterface<std::tuple<DiffCase, const char*>> {
+class Differences : public LabFixture,
+                    public ::testing::WithParamInterface<std::tuple<DiffCase, const char*>> {
  public:
   void SetUp() override {
     scene = std::get<1>(GetParam());
@@ -110,12 +111,12 @@ class Differences : public LabFixture, public ::testing::WithParamInterface<std:
   }
   engine::Image* imageIn(const engine::Group& g, const std::string& file) const {
     for (const auto& c : g.children())
-      if (auto* img = dynamic_cast<engine::Image*>(c.get()); img && img->path().find(file) != std::string::npos)
+      if (auto* img = dynamic_cast<engine::Image*>(c.get());
+          img && img->path().find(file) != std::string::npos)
         return img;
     return nullptr;
   }
 };
-
 
 auto mgOf(std::initializer_list<Placement> p) { return LabLayout{.mg = p}; }
 auto fgOf(std::initializer_list<Placement> p) { return LabLayout{.fg = p}; }
@@ -172,7 +173,8 @@ std::vector<DiffCase> Differences::cases() {
 
   return {
       {"LaunchShowsNoJump", false, effect(LabLayout{}, Arrival::Up, 20, "start Cat", 1)},
-      {"SewerShowsNoWind", false, effect(mgOf({{ObjType::Sewer, 400, 610}}), Arrival::Up, 25, "start Cat", 2)},
+      {"SewerShowsNoWind", false,
+       effect(mgOf({{ObjType::Sewer, 400, 610}}), Arrival::Up, 25, "start Cat", 2)},
       {"GutterShowsNoWater", false,
        effect(mgOf({{ObjType::GutterMed, 400, 600}}), Arrival::Up, 12, "start Cat", 2)},
       {"VentShowsNoSuckOrBlow", false,
@@ -180,14 +182,15 @@ std::vector<DiffCase> Differences::cases() {
       {"GustShowsNoWind", false,
        effect(mgOf({{ObjType::WindGustRight, 450, 610}}), Arrival::Up, 20, "start Cat", 2)},
       {"ThirdCoinShowsNoBurst", false,
-       effect(fgOf({{ObjType::CatCoin, 400, 670}, {ObjType::CatCoin, 400, 640}, {ObjType::CatCoin, 400, 610}}),
-              Arrival::Up, 30, "start Poster", 3,
-              [](Differences& t) {
-                // Posters and score count as in the play scene.
-                EXPECT_EQ(t.pg().postersCollected, 3);
-                EXPECT_GT(t.pg().score, 10000 + 2 * 5000);
-                EXPECT_EQ(t.pg().menu->UIPoster->sequence(), "cat23");
-              })},
+       effect(
+           fgOf({{ObjType::CatCoin, 400, 670}, {ObjType::CatCoin, 400, 640}, {ObjType::CatCoin, 400, 610}}),
+           Arrival::Up, 30, "start Poster", 3,
+           [](Differences& t) {
+             // Posters and score count as in the play scene.
+             EXPECT_EQ(t.pg().postersCollected, 3);
+             EXPECT_GT(t.pg().score, 10000 + 2 * 5000);
+             EXPECT_EQ(t.pg().menu->UIPoster->sequence(), "cat23");
+           })},
       {"ShockShowsNoSparksAndTheStampNoCloud", false,
        effect(mgOf({{ObjType::WireUp, 400, 590}}), Arrival::Up, 50, "start Impact1", 1)},
       {"StreetShowsNoDust", false,
@@ -307,7 +310,7 @@ std::vector<DiffCase> Differences::cases() {
            if (shownAt > 0 && shown.empty()) goneAt = i;
          }
          if (variant) {
-           EXPECT_EQ(shownAt, 30);  // 1000 ms: the stamp has landed
+           EXPECT_EQ(shownAt, 30);           // 1000 ms: the stamp has landed
            EXPECT_EQ(goneAt - shownAt, 14);  // 450 ms later
          } else {
            EXPECT_EQ(shownAt, -1);
@@ -416,7 +419,8 @@ TEST_P(Differences, AsEachSceneHasIt) {
 
 INSTANTIATE_TEST_SUITE_P(Variant, Differences,
                          ::testing::Combine(::testing::ValuesIn(Differences::cases()),
-                                            ::testing::Values(game::kPlayGameScene, game::kPlayGameCompareScene)),
+                                            ::testing::Values(game::kPlayGameScene,
+                                                              game::kPlayGameCompareScene)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
                          });
