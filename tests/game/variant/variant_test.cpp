@@ -130,14 +130,14 @@ TEST_P(VariantLoss, CountsOnceAndRestartsByItself) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, VariantLoss,
-    ::testing::Values(LossCase{"Shock", LabLayout{.mg = {{ObjType::WireUp, 400, 590}}}, Arrival::Up, C::Electricity},
-                      LossCase{"CatLady", LabLayout{.mg = {{ObjType::Window4, 650, 680}}}, Arrival::OntoB, C::CatLady},
-                      LossCase{"Street", LabLayout{.mg = {{ObjType::Ground, 600, 1251}}}, Arrival::Diagonal,
-                               C::AnimalControl},
-                      LossCase{"HardLanding", LabLayout{.fg = {{ObjType::Bush5, 700, 1150}}}, Arrival::Diagonal,
-                               C::Splat},
-                      LossCase{"Border", LabLayout{.XMax = 560}, Arrival::Diagonal, C::Splat},
-                      LossCase{"ScoreRunsOut", LabLayout{}, Arrival::Up, std::nullopt}),
+    ::testing::Values(
+        LossCase{"Shock", LabLayout{.mg = {{ObjType::WireUp, 400, 590}}}, Arrival::Up, C::Electricity},
+        LossCase{"CatLady", LabLayout{.mg = {{ObjType::Window4, 650, 680}}}, Arrival::OntoB, C::CatLady},
+        LossCase{"Street", LabLayout{.mg = {{ObjType::Ground, 600, 1251}}}, Arrival::Diagonal,
+                 C::AnimalControl},
+        LossCase{"HardLanding", LabLayout{.fg = {{ObjType::Bush5, 700, 1150}}}, Arrival::Diagonal, C::Splat},
+        LossCase{"Border", LabLayout{.XMax = 560}, Arrival::Diagonal, C::Splat},
+        LossCase{"ScoreRunsOut", LabLayout{}, Arrival::Up, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What touches something deadly while a lose runs, or while paused, counts nothing and starts
@@ -268,8 +268,7 @@ TEST_P(VariantCountUp, PosterCountsUpThenTheButtonsWork) {
   EXPECT_NEAR(armedAt, cu.armedTick, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Posters, VariantCountUp,
-                         ::testing::Values(CountUp{0, 11, 1}, CountUp{3, 44, 45}),
+INSTANTIATE_TEST_SUITE_P(Posters, VariantCountUp, ::testing::Values(CountUp{0, 11, 1}, CountUp{3, 44, 45}),
                          [](const auto& info) { return "Posters" + std::to_string(info.param.posters); });
 
 // ---- restarts ----------------------------------------------------------------------------------
@@ -343,7 +342,8 @@ TEST_F(VariantPlay, RestartAfterAWinPlaysAgain) {
   for (int i = 0; i < 200 && !(pg().winScreen && pg().winScreen->next->onTouch); ++i) ticks(1);
   ASSERT_TRUE(pg().winScreen);
   ASSERT_TRUE(pg().highScoreBadge);
-  const auto next = pg().winScreen->next->parentToContent({pg().winScreen->next->x(), pg().winScreen->next->y()});
+  const auto next =
+      pg().winScreen->next->parentToContent({pg().winScreen->next->x(), pg().winScreen->next->y()});
   press(*pg().menu->restart);
   ticks(40);
   EXPECT_FALSE(pg().winScreen);
@@ -464,14 +464,14 @@ TEST_P(VariantLeave, LeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, VariantLeave,
-    ::testing::Values(
-        LeaveCase{"ExitAmidTheStampsImpacts", Way::ExitAmidTheStampsImpacts, kLabLevel, "levelSelectTransition",
-                  kLabLevel},
-        LeaveCase{"ExitWhileALaunchIsLocked", Way::ExitWhileALaunchIsLocked, kLabLevel, "levelSelectTransition",
-                  kLabLevel},
-        LeaveCase{"LevelSelFromTheWin", Way::LevelSel, kLabLevel, "levelSelectTransition", kLabLevel},
-        LeaveCase{"NextGoesOn", Way::Next, 12, "changeLevel", 13},
-        LeaveCase{"NextAfterTheLastShowsCredits", Way::Next, 36, "showCredits", 37}),
+    ::testing::Values(LeaveCase{"ExitAmidTheStampsImpacts", Way::ExitAmidTheStampsImpacts, kLabLevel,
+                                "levelSelectTransition", kLabLevel},
+                      LeaveCase{"ExitWhileALaunchIsLocked", Way::ExitWhileALaunchIsLocked, kLabLevel,
+                                "levelSelectTransition", kLabLevel},
+                      LeaveCase{"LevelSelFromTheWin", Way::LevelSel, kLabLevel, "levelSelectTransition",
+                                kLabLevel},
+                      LeaveCase{"NextGoesOn", Way::Next, 12, "changeLevel", 13},
+                      LeaveCase{"NextAfterTheLastShowsCredits", Way::Next, 36, "showCredits", 37}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
