@@ -4,6 +4,7 @@
 // nothing of the visit may act again.
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "LabLevel.hpp"
@@ -166,6 +167,14 @@ TEST_F(VariantPlay, LateContactsCountNothing) {
   EXPECT_DOUBLE_EQ(pg().levelRecord->x(), x);
   EXPECT_DOUBLE_EQ(pg().cameraAnchorX, anchor);
   EXPECT_EQ(flashesIn(80), 1);
+}
+
+// A level no larger than the screen is always seen whole: its skyline keeps scale 1.
+TEST_F(VariantPlay, SkylineOfALevelTheSizeOfTheScreenStaysAtScale1) {
+  openLab(LabLayout{.XMax = 320, .YMax = 480});
+  ticks(1);
+  ASSERT_TRUE(pg().farBackground);
+  EXPECT_DOUBLE_EQ(pg().farBackground->xScale(), 1);
 }
 
 // ---- winning -----------------------------------------------------------------------------------
@@ -442,6 +451,10 @@ TEST_P(VariantLeave, LeavesNothingBehind) {
   EXPECT_EQ(impactSpritesAnywhere(), 0);
   EXPECT_TRUE(game::pausableTimers().timers().empty());
   EXPECT_FALSE(app::modules().isLoaded("physics"));
+  // The cat actor made its emitter with the level; leaving cleaned the facility up, and the
+  // scene asked nothing else of it.
+  const std::map<std::string, long> calls{{"createEmitter Cat", 1}, {"cleanUp", 1}};
+  EXPECT_EQ(engine::particles().calls(), calls);
   EXPECT_EQ(engine::particles().emitter("Cat"), nullptr);
   EXPECT_EQ(app::globals().selectedLvl, lc.selectedAfter);
   ticks(30);  // 100 ms, then the fade

@@ -54,7 +54,8 @@ TEST_P(VariantReplay, RecordedFlingsWin) {
   std::string shown;
   for (double a : angles) shown += std::to_string(static_cast<int>(a)) + " ";
   const auto r = run.play(level, angles);
-  ASSERT_STREQ(solver::toString(r.outcome), "won") << "flings " << shown << "at (" << r.x << ", " << r.y << ")";
+  ASSERT_STREQ(solver::toString(r.outcome), "won")
+      << "flings " << shown << "at (" << r.x << ", " << r.y << ")";
   EXPECT_EQ(run.scene().variant.scene, std::string(game::kPlayGameCompareScene));
   EXPECT_EQ(run.scene().jumpCount, static_cast<int>(angles.size()));
 }
