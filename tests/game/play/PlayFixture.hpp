@@ -43,6 +43,11 @@ class PlayFixture : public ::testing::Test {
   game::PlayGame& pg() const { return *game::currentPlayGame(); }
   engine::Engine& eng() const { return headless->eng; }
 
+  // The play scene the fixture opens and the platform the game runs as; a fixture that sets
+  // them does so before SetUp.
+  std::string scene = game::kPlayGameScene;
+  std::string platform = "ios";
+
   testing_support::TempDir docs;
   std::unique_ptr<testing_support::Headless> headless;
   std::unique_ptr<app::Game> game;
