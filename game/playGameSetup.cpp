@@ -175,16 +175,12 @@ PlayGame::PlayGame(const PlayVariant& v) : variant(v) {
   dirtSpriteSet->addSequence("Dirt", 1, 4, 300, 1);
   sparksSpriteSet = makeSet("Sprites/Electricity.png", 50, 51, 12);
   sparksSpriteSet->addSequence("Sparks", 1, 6, 500, 0);
-  // 6. The particle types, before the cat dresses its emitter. A scene without effects leaves
-  // the cat's emitter bare.
-  if (variant.particles) {
-    FXLibrary.Initialize();
-    levels::setCatEmitterHook([](levels::CatActor& c) {
-      if (c.emitter) FXLibrary.AttachCatJump(c.emitter->name);
-    });
-  } else {
-    levels::setCatEmitterHook(nullptr);
-  }
+  // 6. The particle types, before the cat dresses its emitter. The cat dresses it in both scenes;
+  // in a scene without effects no particle type is defined, so the dressing shows nothing.
+  if (variant.particles) FXLibrary.Initialize();
+  levels::setCatEmitterHook([](levels::CatActor& c) {
+    if (c.emitter) FXLibrary.AttachCatJump(c.emitter->name);
+  });
   // 7.
   lastTapTime = eng.now();
   // 8.

@@ -56,12 +56,9 @@ class Differences : public LabFixture,
     auto it = particleCalls().find(what);
     return it == particleCalls().end() ? 0 : it->second;
   }
-  // The scene without effects has made no call into the particle facility: the one call of the
-  // visit is the cat actor's own emitter, made with the level.
-  static void expectNoParticleCalls() {
-    const std::map<std::string, long> onlyTheCats{{"createEmitter Cat", 1}};
-    EXPECT_EQ(particleCalls(), onlyTheCats);
-  }
+  // The scene without effects has made no call into the particle facility: the only calls of the
+  // visit are the cat actor's own, made with the level.
+  static void expectNoParticleCalls() { EXPECT_EQ(particleCalls(), playtest::catEmitterCalls()); }
   int requests(const std::string& line) const {
     int n = 0;
     for (const auto& r : app::globals().network->requestLog()) n += r == line;

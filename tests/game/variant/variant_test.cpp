@@ -451,9 +451,10 @@ TEST_P(VariantLeave, LeavesNothingBehind) {
   EXPECT_EQ(impactSpritesAnywhere(), 0);
   EXPECT_TRUE(game::pausableTimers().timers().empty());
   EXPECT_FALSE(app::modules().isLoaded("physics"));
-  // The cat actor made its emitter with the level; leaving cleaned the facility up, and the
-  // scene asked nothing else of it.
-  const std::map<std::string, long> calls{{"createEmitter Cat", 1}, {"cleanUp", 1}};
+  // The cat actor made and dressed its emitter with the level; leaving cleaned the facility up,
+  // and the scene asked nothing else of it.
+  auto calls = playtest::catEmitterCalls();
+  calls["cleanUp"] = 1;
   EXPECT_EQ(engine::particles().calls(), calls);
   EXPECT_EQ(engine::particles().emitter("Cat"), nullptr);
   EXPECT_EQ(app::globals().selectedLvl, lc.selectedAfter);
