@@ -62,7 +62,7 @@ hiding place, the ways measured by the fine pass, the widest way with its narrow
 coins and whether a winning way collects them, the number of trials and the speed in simulated
 seconds per wall second per core, and last the level's row of the replay table.
 
-Recording a level's replay (tests/levels/replays/replays_test.cpp):
+Recording a level's replay (the table in tests/levels/replays/ReplayTable.hpp):
   tumbix_solver -j 4 LEVEL
 and put the printed "replay table row" in the table in place of the level's row. Every recorded
 fling carries its window, and the replay test wins at both ends of it, so re-record after any
@@ -414,6 +414,7 @@ int Solver::solve(int level) {
       // A way through here cannot be wider than the way here.
       if (node.narrowest <= bound()) continue;
       const auto ranges = fan(node, waits, coinBest);
+      std::map<std::string, Node> fromHere;
       std::printf("  fling %d from %s holding %s (after %s):\n", depth,
                   node.perch.empty() ? "-" : node.perch.c_str(), coinText(node.coins).c_str(),
                   wayText(node.path).c_str());
@@ -434,12 +435,19 @@ int Solver::solve(int level) {
         }
         const std::string state = stateOf(r.perch, r.x, r.y, r.coins);
         if (seen.count(state) && !admits(seen[state], w)) continue;
-        auto& cands = next[state];
+        // From one place, the ways to a next place that differ only in their wait or range are
+        // one way: the widest.
+        auto it = fromHere.find(state);
+        if (it != fromHere.end() && it->second.narrowest >= w) continue;
         Node n;
         n.path = way;
         n.perch = r.perch;
         n.coins = r.coins;
         n.narrowest = w;
+        fromHere[state] = n;
+      }
+      for (auto& [state, n] : fromHere) {
+        auto& cands = next[state];
         cands.insert(std::upper_bound(cands.begin(), cands.end(), n,
                                       [](const Node& a, const Node& b) { return a.narrowest > b.narrowest; }),
                      n);
@@ -506,12 +514,17 @@ int trace(const Options& opt, int level) {
   const auto& flings = opt.trace;
   if (flings.empty() || !run.open(level)) return 1;
   for (size_t i = 0; i + 1 < flings.size(); ++i) {
+    const auto [sx, sy] = run.catOnScreen();
     const FlingResult r = run.fling(flings[i]);
-    std::printf("fling %s: %s at (%.0f, %.0f) on %s\n", flingText(flings[i]).c_str(),
-                solver::toString(r.outcome), r.x, r.y, r.perchKey.empty() ? "-" : r.perchKey.c_str());
+    std::printf("fling %s from (%.1f, %.1f) on the screen: %s at (%.0f, %.0f) on %s\n",
+                flingText(flings[i]).c_str(), sx, sy, solver::toString(r.outcome), r.x, r.y,
+                r.perchKey.empty() ? "-" : r.perchKey.c_str());
     if (r.outcome != Outcome::Rest) return 1;
   }
   run.ticks(flings.back().wait);
+  const auto [sx, sy] = run.catOnScreen();
+  std::printf("the cat rests at (%.1f, %.1f) in the level, (%.1f, %.1f) on the screen\n",
+              run.scene().catSprite().x(), run.scene().catSprite().y(), sx, sy);
   run.aim(flings.back().angle);
   std::printf("tick       x       y     turn    spin/s      vx      vy  sequence\n");
   double lastX = 0, lastY = 0;
