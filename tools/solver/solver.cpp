@@ -409,12 +409,17 @@ int Solver::solve(int level) {
   std::map<std::string, std::pair<double, std::vector<Fling>>> coinBest;
   int firstWin = 0;
   for (int depth = 1; depth <= opt_.maxFlings && !frontier.empty(); ++depth) {
+    // A way that leaves the most room compared on every fling is only beaten by a shorter one.
+    if (!best.windows.empty() && best.narrowest() >= 2 * kCompareReach - 1e-9 &&
+        depth > static_cast<int>(best.way.size()))
+      break;
     std::map<std::string, std::vector<Node>> next;
     for (const Node& node : frontier) {
       // A way through here cannot be wider than the way here.
       if (node.narrowest <= bound()) continue;
       const auto ranges = fan(node, waits, coinBest);
       std::map<std::string, Node> fromHere;
+      Win winHere;
       std::printf("  fling %d from %s holding %s (after %s):\n", depth,
                   node.perch.empty() ? "-" : node.perch.c_str(), coinText(node.coins).c_str(),
                   wayText(node.path).c_str());
@@ -426,11 +431,13 @@ int Solver::solve(int level) {
         way.push_back({r.wait, onGrid((r.from + r.to) / 2, opt_.step)});
         if (r.outcome == Outcome::Won) {
           if (!firstWin) firstWin = depth;
-          if (w <= bound()) continue;
-          if (static_cast<int>(measured.size()) < opt_.ways)
-            consider(way);
-          else
+          // Of the wins from here (at other waits, or other ranges) the widest is tried first.
+          if (winHere.way.empty() || w > winHere.narrowest) {
+            if (!winHere.way.empty()) unmeasured.push_back(winHere);
+            winHere = {way, w};
+          } else {
             unmeasured.push_back({way, w});
+          }
           continue;
         }
         const std::string state = stateOf(r.perch, r.x, r.y, r.coins);
@@ -445,6 +452,12 @@ int Solver::solve(int level) {
         n.coins = r.coins;
         n.narrowest = w;
         fromHere[state] = n;
+      }
+      if (!winHere.way.empty() && winHere.narrowest > bound()) {
+        if (static_cast<int>(measured.size()) < opt_.ways)
+          consider(winHere.way);
+        else
+          unmeasured.push_back(winHere);
       }
       for (auto& [state, n] : fromHere) {
         auto& cands = next[state];
