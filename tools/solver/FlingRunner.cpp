@@ -96,6 +96,20 @@ bool FlingRunner::atRest() const {
          !pg.levelOver;
 }
 
+// The game starts each electric arc at a cycle count drawn from its one stream of random numbers,
+// after whatever else the scene has drawn by then, which differs from one play scene to the
+// other. The runner draws the counts again from a stream of its own, in the level's order and
+// over the game's range, so that a recorded wait before a fling meets every arc at the same point
+// of its cycle in either play scene.
+void FlingRunner::startArcs(game::PlayGame& pg) {
+  if (!pg.levelRecord) return;
+  engine::Random counts(kSeed);
+  for (const auto& e : pg.levelRecord->mg->entries())
+    if (e.record &&
+        (e.record->is(levels::ObjType::ElecArcUpDown) || e.record->is(levels::ObjType::ElecArcLeftRight)))
+      e.record->counter = static_cast<int>(counts.range(0, 4));
+}
+
 bool FlingRunner::open(int level) {
   if (!game_) return false;
   auto& scenes = app::scenes();
@@ -107,6 +121,7 @@ bool FlingRunner::open(int level) {
   ticks(3);  // the swap after 50 ms
   auto* pg = game::currentPlayGame();
   if (!pg) return false;
+  startArcs(*pg);
   // Level 1 has no skip: its intro plays through. Elsewhere a tap ends it.
   if (pg->skipRegistered()) {
     eng_->input().queueTouch(engine::TouchPhase::Began, 0, 20, 460);

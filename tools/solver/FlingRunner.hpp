@@ -87,6 +87,7 @@ class FlingRunner {
  private:
   FlingResult observe(int frames, Outcome o) const;
   bool atRest() const;
+  static void startArcs(game::PlayGame& pg);
 
   long long ticksRun_ = 0;
   std::string docs_;

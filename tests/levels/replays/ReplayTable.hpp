@@ -15,8 +15,9 @@ namespace replays {
 // its level has no way yet on which every fling leaves a degree, and the note says why.
 //
 // To record a level: build, run `build/tools/solver/tumbix_solver -j 4 LEVEL` (--help says more)
-// and put the "replay table row" it prints here in place of the level's row. Re-record after any
-// change to a level's objects or to the physics: the windows are measured, not guessed.
+// and put the "replay table row" it prints here in place of the level's row (level 11 needs seven
+// flings: add --max-flings 8). Re-record after any change to a level's objects or to the physics:
+// the windows are measured, not guessed.
 
 struct RecordedFling {
   int wait;
@@ -30,6 +31,8 @@ struct Case {
 };
 
 inline const std::vector<Case>& table() {
+  // One row a line, so that re-recording a level changes one line.
+  // clang-format off
   static const std::vector<Case> t = {
       {1, {{0, 75.4, 51.15, 99.65}}},
       {2, {{0, 17.75, 0.7, 34.75}, {0, 80.3, 53.4, 107.2}}},
@@ -41,7 +44,7 @@ inline const std::vector<Case>& table() {
       {8, {{0, -29.2, -63.25, 4.85}, {0, 9.65, -3.1, 22.15}, {0, -32.1, -47.8, -16.4}}},
       {9, {{0, -31.35, -63.75, 1.1}, {0, -13.15, -25.45, -0.95}, {0, -51.9, -69, -34.8}, {0, -36.35, -65.9, -6.75}, {0, -10.7, -47.15, 25.75}}},
       {10, {{0, 4.7, -11, 20.45}, {0, 3.9, -11.05, 18.8}, {0, 2.1, -17.4, 21.55}, {0, -31.7, -74.5, 11.1}}},
-      {11, {}, "no way found yet with the frictionless awnings"},
+      {11, {{0, -11.15, -29.65, 7.4}, {0, 5.15, -6.65, 16.95}, {0, -30.4, -66.05, 5.2}, {0, 41, 24.05, 58.05}, {0, -28.6, -55.95, -1.25}, {0, -34, -55.95, -12.05}, {0, 12.6, -7.55, 32.75}}},
       {12, {{0, 70.25, 62.65, 77.85}}},
       {13, {{0, 7.9, 5.25, 10.5}, {0, 138.15, 137, 139.25}}},
       {14, {{0, 174.5, 142.75, 206.25}, {0, 6.5, -1.3, 14.3}, {0, -2.9, -23.45, 19.35}}},
@@ -61,14 +64,14 @@ inline const std::vector<Case>& table() {
       {28, {{0, 40.8, 20.1, 61.5}, {0, -25.85, -70.6, 18.9}, {0, 204.45, 156.65, 252.25}, {0, 90.4, 67.15, 113.3}, {0, -21.5, -78, 34.95}}},
       {29, {{0, 163.4, 151.7, 175.1}, {0, 82.25, 69.05, 93.5}, {0, 116.05, 92, 140.1}}},
       {30, {{0, 106, 97.6, 114.4}, {0, -151.9, -177.15, -126.65}, {0, 156.9, 152.1, 163.4}, {0, -100.35, -108.55, -91.5}, {0, 157.1, 142.8, 171.4}}},
-      {31, {}, "no way found yet with the frictionless awnings"},
-      {32, {}, "not recorded yet"},
+      {31, {{80, 22.35, 8.6, 36.1}, {0, -6.2, -17.8, 5.45}, {0, 114.05, 102.35, 125.7}}},
+      {32, {{0, 146.3, 126.85, 165.75}, {0, -149.65, -168.1, -131.2}, {0, 124.1, 111.15, 137.05}, {0, 87.05, 46.15, 127.95}}},
       {33, {{0, 90.75, 61.55, 119.95}}},
-      {34, {}, "not recorded yet"},
-      {35, {}, "not recorded yet"},
-      {36, {}, "not recorded yet"},
-
+      {34, {}, "its widest way found had windows of 0.05, 0 and 0 degrees; the free objects are to be placed for a wider one"},
+      {35, {{0, -138.55, -162.35, -114.75}, {0, 89.25, 68.75, 109.75}, {0, -25.3, -50.9, 0.25}, {0, 26.9, 11.4, 42.4}, {0, 145.85, 133.75, 157.95}, {60, 30.1, 15.8, 44.4}}},
+      {36, {}, "no win recorded yet; the free objects are to be placed for one"},
   };
+  // clang-format on
   return t;
 }
 

@@ -97,7 +97,8 @@ TEST_P(LevelReplay, WinsAcrossEveryWindow) {
   const Case& c = GetParam().c;
   if (c.way.empty()) GTEST_SKIP() << "level " << c.level << " is pending: " << c.pending;
   replayCase(runner(), c, GetParam().scene);
-  if (c.pending) GTEST_SKIP() << "level " << c.level << " is won, but pending: " << c.pending;
+  if (c.pending && !HasFailure())
+    GTEST_SKIP() << "level " << c.level << " is won, but pending: " << c.pending;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelReplay, ::testing::ValuesIn(inBothScenes()), [](const auto& info) {
