@@ -18,6 +18,8 @@ struct LaunchOptions {
   std::string platform = "ios";  // ios | android
   bool simulator = false;
   bool offline = false;  // the game network refuses the login
+  // Headless: draw every tick, as a window does, so that what is seen over time can be looked at.
+  bool drawEveryTick = false;
   std::optional<uint32_t> seed;
 };
 

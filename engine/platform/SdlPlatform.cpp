@@ -39,19 +39,14 @@ SdlPlatform::SdlPlatform(Engine& engine, const LaunchOptions& opts) : engine_(en
                                               SDL_PIXELFORMAT_ARGB8888);
     if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
   } else {
-    window_ = SDL_CreateWindow("Tumbix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.windowWidth,
-                               opts_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) {
-      sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-      if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
+    openWindow();
   }
   if (!sdlRenderer_) {
     error_ = std::string("cannot open a renderer: ") + SDL_GetError();
     return;
   }
   fonts_ = std::make_unique<FontCache>(engine_.display().resourcesDir());
-  renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, engine_.display(), *fonts_);
+  makeRenderer();
   FontCache* fonts = fonts_.get();
   setTextMeasurer([fonts](const std::string& f, double size, const std::string& t, double& w, double& h) {
     return fonts->measure(f, size, t, w, h);
@@ -63,6 +58,7 @@ SdlPlatform::SdlPlatform(Engine& engine, const LaunchOptions& opts) : engine_(en
 
 SdlPlatform::~SdlPlatform() {
   setTextMeasurer(nullptr);
+  recorder_.reset();
   renderer_.reset();
   fonts_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -71,6 +67,62 @@ SdlPlatform::~SdlPlatform() {
   if (TTF_WasInit()) TTF_Quit();
   IMG_Quit();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+namespace {
+// Whether the graphics card's renderer is in truth the processor drawing for it (a virtual or
+// remote display): it then draws every frame in full, through many threads, much more slowly
+// than the software renderer draws only what changed.
+bool drawsInSoftware(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0) return false;
+  if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+  const std::string name = info.name ? info.name : "";
+  if (name.rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* what = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (!what) return false;
+  std::string lower(reinterpret_cast<const char*>(what));
+  for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (const char* soft : {"llvmpipe", "softpipe", "software", "swrast", "swr"})
+    if (lower.find(soft) != std::string::npos) return true;
+  return false;
+}
+}  // namespace
+
+void SdlPlatform::openWindow() {
+  auto create = [this] {
+    window_ = SDL_CreateWindow("Tumbix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.windowWidth,
+                               opts_.windowHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    return window_ != nullptr;
+  };
+  if (!create()) return;
+  // A renderer named in SDL_RENDER_DRIVER is taken as it is.
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (sdlRenderer_ && !chosen && drawsInSoftware(sdlRenderer_)) {
+    // A window made for the graphics card's renderer is made again for the software one.
+    SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = nullptr;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (!create()) return;
+  }
+  if (!sdlRenderer_) {
+    // The software renderer shows its frame through the window's own pixels, not through
+    // the graphics card's renderer again.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  SDL_ShowWindow(window_);
+}
+
+void SdlPlatform::makeRenderer() {
+  recorder_.reset();
+  renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, engine_.display(), *fonts_);
+  recorder_ = std::make_unique<FrameRecorder>(*renderer_);
 }
 
 void SdlPlatform::updateSize() {
@@ -85,14 +137,16 @@ void SdlPlatform::resize(int w, int h) {
   if (window_) {
     SDL_SetWindowSize(window_, w, h);
   } else if (surface_) {
+    recorder_.reset();
     renderer_.reset();
     SDL_DestroyRenderer(sdlRenderer_);
     SDL_FreeSurface(surface_);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, engine_.display(), *fonts_);
+    makeRenderer();
   }
   updateSize();
+  recorder_->forget();
 }
 
 void SdlPlatform::handle(const SDL_Event& e) {
@@ -118,8 +172,11 @@ void SdlPlatform::handle(const SDL_Event& e) {
     case SDL_APP_WILLENTERBACKGROUND: in.queueSystem(SystemEventType::ApplicationSuspend); break;
     case SDL_APP_DIDENTERFOREGROUND: in.queueSystem(SystemEventType::ApplicationResume); break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         updateSize();
+        recorder_->forget();
+      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+        recorder_->forget();  // the window shows what it showed before: draw it all again
       else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
         in.queueSystem(SystemEventType::ApplicationSuspend);
       else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -195,11 +252,49 @@ void SdlPlatform::pumpEvents() {
   while (SDL_PollEvent(&e)) handle(e);
 }
 
-void SdlPlatform::renderFrame() {
+void SdlPlatform::draw(std::vector<PixelRect> areas) {
+  const PixelRect screen{0, 0, renderer_->screenWidth(), renderer_->screenHeight()};
   SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
-  SDL_RenderClear(sdlRenderer_);
-  engine_.render(*renderer_);
+  // A renderer that draws into a frame of its own keeps it from one frame to the next: only
+  // the parts that differ need drawing, each cleared and drawn again within its own bounds.
+  // Others (a graphics card's) draw it all again.
+  if ((areas.size() == 1 && areas[0] == screen) || !renderer_->keepsFrame()) {
+    SDL_RenderClear(sdlRenderer_);
+    recorder_->replay(screen);
+    areas = {screen};
+  } else {
+    for (const PixelRect& a : areas) {
+      renderer_->setClip(&a);
+      const SDL_Rect r{a.x0, a.y0, a.width(), a.height()};
+      SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(sdlRenderer_, &r);
+      SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
+      recorder_->replay(a);
+    }
+    renderer_->setClip(nullptr);
+  }
+  recorder_->commit();
+  lastDrawn_ = areas;
   if (window_) SDL_RenderPresent(sdlRenderer_);
+}
+
+void SdlPlatform::renderFrame() {
+  recorder_->begin();
+  engine_.render(*recorder_);
+  draw({PixelRect{0, 0, renderer_->screenWidth(), renderer_->screenHeight()}});
+}
+
+bool SdlPlatform::updateFrame() {
+  recorder_->begin();
+  engine_.render(*recorder_);
+  const std::vector<PixelRect> areas = recorder_->damage();
+  if (areas.empty()) {
+    recorder_->commit();
+    lastDrawn_.clear();
+    return false;
+  }
+  draw(areas);
+  return true;
 }
 
 bool SdlPlatform::screenshot(const std::string& path) {
@@ -218,6 +313,7 @@ void SdlPlatform::step() {
   script_.feed(engine_.frame() + 1, engine_.input());
   pumpEvents();
   engine_.tick();
+  if (opts_.headless && opts_.drawEveryTick) updateFrame();
 }
 
 int SdlPlatform::run() {
@@ -248,7 +344,7 @@ int SdlPlatform::run() {
       if (closing_ || engine_.quitRequested() || (opts_.frames >= 0 && ticks >= opts_.frames)) break;
     }
     if (due < nowMs) due = nowMs;
-    renderFrame();
+    updateFrame();
     if (closing_) break;
   }
   if (!opts_.screenshot.empty()) {

@@ -331,10 +331,10 @@ void SdlRenderer::drawQuad(Texture* tex, const Point c[4], const Color& tint, do
 
 bool SdlRenderer::drawTiled(SDL_Texture* t, const SDL_Rect& from, const SDL_Rect& dst, const AlphaMap& map,
                             const SDL_Rect& src, bool solidCopies) {
-  // Only the part on the screen, in squares aligned on the image's corner.
-  const int sw = screenWidth(), sh = screenHeight();
-  const int vx0 = std::max(dst.x, 0), vy0 = std::max(dst.y, 0);
-  const int vx1 = std::min(dst.x + dst.w, sw), vy1 = std::min(dst.y + dst.h, sh);
+  // Only the part on the screen (within the clip), in squares aligned on the image's corner.
+  const PixelRect view = clip_ ? *clip_ : PixelRect{0, 0, screenWidth(), screenHeight()};
+  const int vx0 = std::max(dst.x, view.x0), vy0 = std::max(dst.y, view.y0);
+  const int vx1 = std::min(dst.x + dst.w, view.x1), vy1 = std::min(dst.y + dst.h, view.y1);
   if (vx1 <= vx0 || vy1 <= vy0) return true;
   if ((vx1 - vx0) * (vy1 - vy0) < kTiledFromPx) return false;
   // Screen pixels to pixels of the image file; a scaled image also blends its neighbours in.
@@ -539,6 +539,17 @@ void SdlRenderer::drawGradient(const Point c[4], const Color& top, const Color& 
   const SDL_Rect from{0, 0, x1 - x0, dst.h};
   const SDL_Rect to{x0, dst.y, x1 - x0, dst.h};
   SDL_RenderCopy(r_, t, &from, &to);
+}
+
+void SdlRenderer::setClip(const PixelRect* area) {
+  if (area) {
+    clip_ = *area;
+    const SDL_Rect r{area->x0, area->y0, area->width(), area->height()};
+    SDL_RenderSetClipRect(r_, &r);
+  } else {
+    clip_.reset();
+    SDL_RenderSetClipRect(r_, nullptr);
+  }
 }
 
 int SdlRenderer::screenWidth() const { return display_.windowWidth(); }

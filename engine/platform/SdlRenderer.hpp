@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -47,11 +48,15 @@ class SdlRenderer : public Renderer {
   void drawQuad(Texture* tex, const Point corners[4], const Color& tint, double alpha, double u0, double v0,
                 double u1, double v1, BlendMode mode) override;
   void drawGradient(const Point corners[4], const Color& top, const Color& bottom, double alpha) override;
+  void setClip(const PixelRect* area) override;
   int screenWidth() const override;
   int screenHeight() const override;
   double pixelScale() const override;
 
   SDL_Renderer* sdl() const { return r_; }
+  // Whether what is drawn stays on the screen until drawn over (the software renderer's own
+  // frame), so that a frame may be drawn only where it differs.
+  bool keepsFrame() const { return software_; }
   // Drops every cached image (they reload when next drawn).
   void purgeTextures() {
     textures_.clear();
@@ -83,6 +88,8 @@ class SdlRenderer : public Renderer {
   bool drawTiled(SDL_Texture* t, const SDL_Rect& from, const SDL_Rect& dst, const AlphaMap& map,
                  const SDL_Rect& src, bool solidCopies);
   bool software_ = false;
+  // The part of the screen drawn to (the whole screen when nothing is set).
+  std::optional<PixelRect> clip_;
   std::map<CacheKey, Cached> cache_;
   // Drawings asked for once and not kept yet: one is kept when it is asked for again.
   std::set<CacheKey> asked_;
