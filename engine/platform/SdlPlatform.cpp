@@ -92,8 +92,10 @@ bool drawsInSoftware(SDL_Renderer* r) {
 }  // namespace
 
 void SdlPlatform::openWindow() {
+  // The window is named only once it is the one shown: a window made and closed while the
+  // renderer is chosen is never taken for the game's.
   auto create = [this] {
-    window_ = SDL_CreateWindow("Tumbix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.windowWidth,
+    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.windowWidth,
                                opts_.windowHeight,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     return window_ != nullptr;
@@ -116,6 +118,7 @@ void SdlPlatform::openWindow() {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
+  SDL_SetWindowTitle(window_, "Tumbix");
   SDL_ShowWindow(window_);
 }
 
