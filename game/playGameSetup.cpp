@@ -7,6 +7,7 @@
 #include "engine/particles/Particles.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "game/FXLibrary.hpp"
+#include "game/playArt.hpp"
 #include "game/playGame.hpp"
 
 namespace game {
@@ -428,6 +429,7 @@ void registerPlayGame(engine::SceneManager& scenes) {
     if (auto* ph = app::modules().loaded<engine::Physics>("physics")) ph->stop();
     gCurrent.reset();
   };
+  m.images = [] { return playImages(app::globals().selectedLvl); };
   scenes.registerModule(kPlayGameScene, std::move(m));
 }
 

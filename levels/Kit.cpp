@@ -1,5 +1,6 @@
 #include "levels/Kit.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -20,6 +21,13 @@ void say(const std::string& line) {
 }
 
 const engine::Color kClear{0, 0, 0, 0};
+
+// The van's images.
+constexpr const char* kScreetchFile = "Sprites/Screetch.png";
+constexpr const char* kWheelFile = "Sprites/Wheel.png";
+constexpr const char* kSirenFile = "Sprites/Siren.png";
+constexpr const char* kVanBaseFile = "Sprites/AnimalControlBase.png";
+constexpr const char* kVanFile = "Sprites/AnimalControl.png";
 
 // The eleven sheets a level may let go right after its build.
 bool releasableAfterBuild(ObjType t) {
@@ -72,9 +80,36 @@ LevelRecordPtr LoadLevels::levels(int n) {
   return rec;
 }
 
+std::vector<std::string> LoadLevels::images(int n) {
+  std::vector<std::string> files;
+  if (!isLevelRegistered(n)) return files;
+  engine::Physics idle;  // never started: nothing is made in it
+  LoadLevels kit(idle);
+  kit.listing_ = &files;
+  kit.levels(n);
+  for (const char* f : {kScreetchFile, kWheelFile, kSirenFile, kVanBaseFile, kVanFile}) files.push_back(f);
+  std::sort(files.begin(), files.end());
+  files.erase(std::unique(files.begin(), files.end()), files.end());
+  return files;
+}
+
 LevelRecordPtr LoadLevels::build(const LevelData& data) {
   if (!presetsLoaded_ || !cat_) {
     say("loadLevels: a level was asked for after cleanLevel; load the kit again");
+    return nullptr;
+  }
+  if (listing_) {
+    *listing_ = cat_->images(data.catType);
+    for (auto rows : {data.fg, data.mg})
+      for (const Placement& p : rows) {
+        const CatalogueEntry& entry = catalogueEntry(p.type);
+        if (!entry.isSprite())
+          listing_->push_back(entry.image);
+        else if (auto set = spriteSet(p.type))
+          listing_->push_back(set->sheet()->file());
+      }
+    for (const Decoration& d : data.bg)
+      if (d.image) listing_->push_back(d.image);
     return nullptr;
   }
   // 1-2. The record, its layers and size.
@@ -323,13 +358,13 @@ void LoadLevels::cleanLevel() {
 VanPtr LoadLevels::createAnimalControl(LevelRecord& record) {
   // The kit keeps the sheets of the van made last. A van made before without cleanAC keeps its
   // own sheets alive through its sprites and lets them go when it is removed.
-  ScreetchSheet = engine::SpriteSheet::create("Sprites/Screetch.png", 101, 29, 5);
+  ScreetchSheet = engine::SpriteSheet::create(kScreetchFile, 101, 29, 5);
   auto screetchSet = engine::SpriteSet::create(ScreetchSheet, 1, 5);
   screetchSet->addSequence("Screetch", 1, 5, 500, 0);
-  WheelSheet = engine::SpriteSheet::create("Sprites/Wheel.png", 62, 62, 4);
+  WheelSheet = engine::SpriteSheet::create(kWheelFile, 62, 62, 4);
   auto wheelSet = engine::SpriteSet::create(WheelSheet, 1, 4);
   wheelSet->addSequence("Wheel", 1, 4, 100, 0);
-  SirenSheet = engine::SpriteSheet::create("Sprites/Siren.png", 110, 110, 5);
+  SirenSheet = engine::SpriteSheet::create(kSirenFile, 110, 110, 5);
   auto sirenSet = engine::SpriteSet::create(SirenSheet, 1, 5);
   sirenSet->addSequence("Siren", 1, 5, 500, 0);
 
@@ -342,10 +377,10 @@ VanPtr LoadLevels::createAnimalControl(LevelRecord& record) {
   auto& disp = engine::display();
   auto van = std::make_shared<Van>();
   van->name = "van";
-  van->Base = disp.newImage(van.get(), "Sprites/AnimalControlBase.png", 364, 82);
+  van->Base = disp.newImage(van.get(), kVanBaseFile, 364, 82);
   van->Base->setScale(0.91);
   van->Base->setPosition(0, 82);
-  van->Vehicle = disp.newImage(van.get(), "Sprites/AnimalControl.png", 377, 189);
+  van->Vehicle = disp.newImage(van.get(), kVanFile, 377, 189);
   van->Vehicle->setScale(0.91);
   van->Vehicle->setPosition(0, 0);
   van->setPosition(record.XMax + kVanBodyWidth, street - kVanAboveStreet);

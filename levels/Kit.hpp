@@ -163,6 +163,10 @@ class LoadLevels {
   // placements (fg, mg, bg), then prepareMovables, createDumpsterFloor and cleanUnusedSheets.
   LevelRecordPtr build(const LevelData& data);
 
+  // The image files a play of level n draws from the kit (its placed objects, decorations,
+  // cat and van), read from the level's data without building it: what its loading card warms.
+  static std::vector<std::string> images(int n);
+
   // Passes of the template (used by build; public for the play scene's tests).
   // The sky group (a transparent rectangle 400 larger than the level, centred on it) and the
   // four border sensors into the bg of the build in progress.
@@ -220,6 +224,8 @@ class LoadLevels {
   // The frame-1 sheet of the birds decoration, made when a level first needs it.
   engine::SpriteSheetPtr birdsDecorSheet_;
   LevelRecord* current_ = nullptr;
+  // Set while images() reads a level's data: build() then lists instead of building.
+  std::vector<std::string>* listing_ = nullptr;
   engine::SpriteSheetPtr ScreetchSheet, WheelSheet, SirenSheet;
 };
 

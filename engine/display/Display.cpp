@@ -40,6 +40,18 @@ std::string Display::resolveImage(const std::string& name) const {
   return name;
 }
 
+void Display::warm(const std::vector<std::string>& names) {
+  for (const auto& n : names)
+    if (std::find(warmQueue_.begin(), warmQueue_.end(), n) == warmQueue_.end()) warmQueue_.push_back(n);
+}
+
+std::optional<std::string> Display::nextToWarm() {
+  if (warmQueue_.empty()) return std::nullopt;
+  std::string name = std::move(warmQueue_.front());
+  warmQueue_.pop_front();
+  return resolveImage(name);
+}
+
 void Display::adopt(Group* parent, const DisplayPtr& obj) {
   if (!parent) {
     Engine* e = Engine::instance();

@@ -14,6 +14,8 @@
 namespace engine {
 
 namespace {
+// Milliseconds of a tick that loading images ahead may take in a window.
+constexpr double kWarmMsPerTick = 8;
 // Synthetic touch ids: fingers start here; the wheel's pinch uses two more.
 constexpr int kFingerBase = 1;
 constexpr int kWheelTouchA = 9001, kWheelTouchB = 9002;
@@ -312,10 +314,23 @@ bool SdlPlatform::screenshot(const std::string& path) {
   return ok;
 }
 
+void SdlPlatform::warmImages() {
+  // A window keeps its ticks smooth: a few images a tick, at least one. Headless runs are not
+  // paced and load all at once.
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const double budget = opts_.headless ? 1e9 : kWarmMsPerTick * SDL_GetPerformanceFrequency() / 1000.0;
+  Display& d = engine_.display();
+  while (d.waitingToWarm() > 0) {
+    if (auto path = d.nextToWarm()) renderer_->texture(*path);
+    if (static_cast<double>(SDL_GetPerformanceCounter() - start) >= budget) break;
+  }
+}
+
 void SdlPlatform::step() {
   script_.feed(engine_.frame() + 1, engine_.input());
   pumpEvents();
   engine_.tick();
+  warmImages();
   if (opts_.headless && opts_.drawEveryTick) updateFrame();
 }
 

@@ -59,6 +59,8 @@ class SdlPlatform {
   void handle(const SDL_Event& e);
   void updateSize();
   void openWindow();
+  // Loads some of the images the display waits to have loaded ahead.
+  void warmImages();
   void makeRenderer();
   void draw(std::vector<PixelRect> areas);
   Engine& engine_;

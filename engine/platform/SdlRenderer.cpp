@@ -118,6 +118,8 @@ constexpr int kTilePx = 64;
 
 // Cached drawings may hold this much; the least recently drawn go first.
 constexpr size_t kCacheBudget = 48u << 20;
+// Images kept loaded may hold this much (those shown stay loaded in any case).
+constexpr size_t kKeepBudget = 112u << 20;
 // Gradients taller than this are drawn as triangles.
 constexpr int kMaxGradientPx = 4096;
 
@@ -177,15 +179,38 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, const Display& display, FontCache& fon
 }
 
 SdlRenderer::~SdlRenderer() {
-  keep_.clear();
+  kept_.clear();
   dropCaches();
   *alive_ = false;  // textures still held elsewhere must not touch the renderer any more
+}
+
+void SdlRenderer::keep(const std::string& path, const TexturePtr& tex) {
+  const size_t bytes = size_t(tex->pixelWidth()) * size_t(tex->pixelHeight()) * 4;
+  auto [it, fresh] = kept_.try_emplace(path, Kept{tex, bytes, 0});
+  it->second.lastUse = ++useClock_;
+  if (!fresh) return;
+  keptBytes_ += bytes;
+  while (keptBytes_ > kKeepBudget) {
+    // The least recently asked for of those nothing else holds.
+    auto oldest = kept_.end();
+    for (auto k = kept_.begin(); k != kept_.end(); ++k)
+      if (k->second.tex.use_count() == 1 &&
+          (oldest == kept_.end() || k->second.lastUse < oldest->second.lastUse))
+        oldest = k;
+    if (oldest == kept_.end()) break;
+    keptBytes_ -= oldest->second.bytes;
+    kept_.erase(oldest);
+  }
 }
 
 TexturePtr SdlRenderer::texture(const std::string& path) {
   auto it = textures_.find(path);
   if (it != textures_.end())
-    if (auto t = it->second.lock()) return t;
+    if (auto t = it->second.lock()) {
+      keep(path, t);
+      return t;
+    }
+  filesRead_.push_back(path);
   const std::string full = (std::filesystem::path(display_.resourcesDir()) / path).string();
   // Images are turned into the renderer's own pixel order when they load: the software
   // renderer copies them much faster that way.
@@ -211,7 +236,7 @@ TexturePtr SdlRenderer::texture(const std::string& path) {
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   auto tex = std::make_shared<SdlTexture>(t, alive_, std::move(alpha));
   textures_[path] = tex;
-  keep_[path] = tex;
+  keep(path, tex);
   return tex;
 }
 

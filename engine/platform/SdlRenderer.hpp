@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/display/Renderer.hpp"
 
@@ -60,8 +61,14 @@ class SdlRenderer : public Renderer {
   // Drops every cached image (they reload when next drawn).
   void purgeTextures() {
     textures_.clear();
+    kept_.clear();
+    keptBytes_ = 0;
     dropCaches();
   }
+  // The image files read so far, in order (a file read again after it was let go is listed again).
+  const std::vector<std::string>& filesRead() const { return filesRead_; }
+  // Bytes of the images kept loaded.
+  size_t keptBytes() const { return keptBytes_; }
   // Bytes held by the kept drawings (scaled and turned copies of images, gradients).
   size_t cachedBytes() const { return cachedBytes_; }
 
@@ -100,8 +107,19 @@ class SdlRenderer : public Renderer {
   const Display& display_;
   FontCache& fonts_;
   std::shared_ptr<bool> alive_;
+  // Every image loaded and still alive, by file.
   std::map<std::string, std::weak_ptr<Texture>> textures_;
-  std::map<std::string, TexturePtr> keep_;  // images stay loaded while the game runs
+  // Images kept loaded when nothing shows them (the last scene's, those warmed for the next),
+  // as long as all kept fit the budget; the ones asked for least recently go first.
+  struct Kept {
+    TexturePtr tex;
+    size_t bytes = 0;
+    uint64_t lastUse = 0;
+  };
+  void keep(const std::string& path, const TexturePtr& tex);
+  std::map<std::string, Kept> kept_;
+  size_t keptBytes_ = 0;
+  std::vector<std::string> filesRead_;
   std::set<std::string> reported_;
 };
 

@@ -107,6 +107,11 @@ std::unique_ptr<SceneManager::Shown> SceneManager::build(const std::string& name
   return s;
 }
 
+void SceneManager::warm(const std::string& name) {
+  auto it = modules_.find(name);
+  if (it != modules_.end() && it->second.images) engine_.display().warm(it->second.images());
+}
+
 bool SceneManager::gotoScene(const std::string& name, Effect effect, const SceneParams& params) {
   if (changing_ || popup_ || building_) return false;
   if (!hasModule(name)) {
