@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/Engine.hpp"
 #include "engine/platform/SdlRenderer.hpp"
@@ -259,6 +262,7 @@ void SdlPlatform::pumpEvents() {
 
 void SdlPlatform::draw(std::vector<PixelRect> areas) {
   const PixelRect screen{0, 0, renderer_->screenWidth(), renderer_->screenHeight()};
+  renderer_->newFrame();
   SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
   // A renderer that draws into a frame of its own keeps it from one frame to the next: only
   // the parts that differ need drawing, each cleared and drawn again within its own bounds.
@@ -320,10 +324,15 @@ void SdlPlatform::warmImages() {
   const Uint64 start = SDL_GetPerformanceCounter();
   const double budget = opts_.headless ? 1e9 : kWarmMsPerTick * SDL_GetPerformanceFrequency() / 1000.0;
   Display& d = engine_.display();
+  if (d.waitingToWarm() == 0) return;
   while (d.waitingToWarm() > 0) {
     if (auto path = d.nextToWarm()) renderer_->texture(*path);
     if (static_cast<double>(SDL_GetPerformanceCounter() - start) >= budget) break;
   }
+#ifdef __GLIBC__
+  // The images let go for these leave holes in the heap: give them back to the system.
+  if (d.waitingToWarm() == 0) malloc_trim(0);
+#endif
 }
 
 void SdlPlatform::step() {

@@ -114,12 +114,14 @@ class SdlTexture : public Texture {
 
 // Images drawn over at least this many pixels are drawn cell by cell, in squares of this side.
 constexpr int kTiledFromPx = 128 * 128;
+// Images scaled over at least this many pixels are scaled only where they show.
+constexpr long long kCropFromPx = 512 * 512;
 constexpr int kTilePx = 64;
 
 // Cached drawings may hold this much; the least recently drawn go first.
 constexpr size_t kCacheBudget = 48u << 20;
 // Images kept loaded may hold this much (those shown stay loaded in any case).
-constexpr size_t kKeepBudget = 112u << 20;
+constexpr size_t kKeepBudget = 80u << 20;
 // Gradients taller than this are drawn as triangles.
 constexpr int kMaxGradientPx = 4096;
 
@@ -321,7 +323,9 @@ void SdlRenderer::drawQuad(Texture* tex, const Point c[4], const Color& tint, do
       // drawn cell by cell
     } else {
       SDL_SetTextureBlendMode(t, blend);
-      SDL_RenderCopy(r_, t, &from, &idst);
+      SDL_Rect part = from, to = idst;
+      if (!sameSize) onlyWhatShows(part, to);
+      SDL_RenderCopy(r_, t, &part, &to);
     }
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
@@ -352,6 +356,32 @@ void SdlRenderer::drawQuad(Texture* tex, const Point c[4], const Color& tint, do
     SDL_RenderCopyExF(r_, t, &src, &dst, angle, nullptr, flip);
   SDL_SetTextureColorMod(t, 255, 255, 255);
   SDL_SetTextureAlphaMod(t, 255);
+}
+
+void SdlRenderer::onlyWhatShows(SDL_Rect& from, SDL_Rect& to) const {
+  // The software renderer scales an image that reaches past the screen's edge whole, into a
+  // scratch image, and blends it twice: while an image grows (a zoom), a large one is scaled
+  // only as far as it shows. Its part cut at whole pixels of the image may then sit up to a
+  // pixel off, which a moving picture does not show; a still one is drawn from its kept copy.
+  const PixelRect view = clip_ ? *clip_ : PixelRect{0, 0, screenWidth(), screenHeight()};
+  const long long area = static_cast<long long>(to.w) * to.h;
+  const int vx0 = std::max(to.x, view.x0), vy0 = std::max(to.y, view.y0);
+  const int vx1 = std::min(to.x + to.w, view.x1), vy1 = std::min(to.y + to.h, view.y1);
+  if (area < kCropFromPx || vx1 <= vx0 || vy1 <= vy0 ||
+      static_cast<long long>(vx1 - vx0) * (vy1 - vy0) > area * 4 / 5)
+    return;
+  const double kx = double(from.w) / to.w, ky = double(from.h) / to.h;
+  const int sx0 = std::max(0, int(std::floor((vx0 - to.x) * kx))),
+            sy0 = std::max(0, int(std::floor((vy0 - to.y) * ky)));
+  const int sx1 = std::min(from.w, int(std::ceil((vx1 - to.x) * kx))),
+            sy1 = std::min(from.h, int(std::ceil((vy1 - to.y) * ky)));
+  // Where that part falls, kept inside the view so that it is scaled directly.
+  const int x0 = std::max(view.x0, int(to.x + sx0 / kx)), y0 = std::max(view.y0, int(to.y + sy0 / ky));
+  const int x1 = std::min(view.x1, int(std::ceil(to.x + sx1 / kx))),
+            y1 = std::min(view.y1, int(std::ceil(to.y + sy1 / ky)));
+  if (sx1 <= sx0 || sy1 <= sy0 || x1 <= x0 || y1 <= y0) return;
+  from = {from.x + sx0, from.y + sy0, sx1 - sx0, sy1 - sy0};
+  to = {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool SdlRenderer::drawTiled(SDL_Texture* t, const SDL_Rect& from, const SDL_Rect& dst, const AlphaMap& map,
@@ -425,11 +455,18 @@ void SdlRenderer::keepCached(const CacheKey& key, SDL_Texture* t, int w, int h) 
 }
 
 bool SdlRenderer::askedBefore(const CacheKey& key) {
-  if (asked_.erase(key)) return true;
+  // Asked for in an earlier frame: the drawing stays as it is, and a copy pays. Asked for twice
+  // in one frame only (two images alike while zooming) it does not.
+  auto it = asked_.find(key);
+  if (it != asked_.end()) {
+    if (it->second == frame_) return false;
+    asked_.erase(it);
+    return true;
+  }
   // Keys asked for once and never again (sizes passed through while zooming) are forgotten
   // now and then.
   if (asked_.size() >= 256) asked_.clear();
-  asked_.insert(key);
+  asked_.emplace(key, frame_);
   return false;
 }
 

@@ -71,6 +71,8 @@ class SdlRenderer : public Renderer {
   size_t keptBytes() const { return keptBytes_; }
   // Bytes held by the kept drawings (scaled and turned copies of images, gradients).
   size_t cachedBytes() const { return cachedBytes_; }
+  // A new frame begins.
+  void newFrame() { ++frame_; }
 
  private:
   // A drawing kept from frame to frame (software renderer only): an image scaled to the size
@@ -92,6 +94,8 @@ class SdlRenderer : public Renderer {
                           SDL_RendererFlip flip, int& ox, int& oy);
   // Draws the part `from` of t at dst (the same size) square by square by what the image file
   // has there (its part `src`): false when the image covers too little of the screen for that.
+  // Narrows an image's part `from` drawn scaled at `to` to what shows of it.
+  void onlyWhatShows(SDL_Rect& from, SDL_Rect& to) const;
   bool drawTiled(SDL_Texture* t, const SDL_Rect& from, const SDL_Rect& dst, const AlphaMap& map,
                  const SDL_Rect& src, bool solidCopies);
   bool software_ = false;
@@ -99,7 +103,8 @@ class SdlRenderer : public Renderer {
   std::optional<PixelRect> clip_;
   std::map<CacheKey, Cached> cache_;
   // Drawings asked for once and not kept yet: one is kept when it is asked for again.
-  std::set<CacheKey> asked_;
+  std::map<CacheKey, uint64_t> asked_;  // with the frame they were asked for in
+  uint64_t frame_ = 0;
   size_t cachedBytes_ = 0;
   uint64_t useClock_ = 0;
 
