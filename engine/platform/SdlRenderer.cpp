@@ -257,7 +257,12 @@ TexturePtr SdlRenderer::textTexture(const std::string& font, double pixelSize, c
 void SdlRenderer::drawTriangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni,
                                 BlendMode mode) {
   SDL_Texture* t = tex ? static_cast<SdlTexture*>(tex)->sdl() : nullptr;
-  if (t) SDL_SetTextureBlendMode(t, mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  const SDL_BlendMode blend = mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  // Plain colour takes the renderer's own blend mode.
+  if (t)
+    SDL_SetTextureBlendMode(t, blend);
+  else
+    SDL_SetRenderDrawBlendMode(r_, blend);
   thread_local std::vector<SDL_Vertex> sv;
   sv.resize(static_cast<size_t>(nv));
   for (int i = 0; i < nv; ++i)
@@ -283,8 +288,11 @@ void SdlRenderer::drawQuad(Texture* tex, const Point c[4], const Color& tint, do
   }
   const Uint8 a = byte(float(tint.a * alpha));
   if (!tex) {
+    // An opaque fill is written, not blended: much faster over a whole screen (a flash).
     const SDL_FRect dst{float(c[0].x), float(c[0].y), float(w), float(h)};
-    SDL_SetRenderDrawBlendMode(r_, mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(r_, mode == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                                   : a == 255                  ? SDL_BLENDMODE_NONE
+                                                               : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_, byte(float(tint.r)), byte(float(tint.g)), byte(float(tint.b)), a);
     SDL_RenderFillRectF(r_, &dst);
     return;
