@@ -333,6 +333,8 @@ void SdlPlatform::warmImages() {
   // The images let go for these leave holes in the heap: give them back to the system.
   if (d.waitingToWarm() == 0) malloc_trim(0);
 #endif
+  warmMs_ +=
+      static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / SDL_GetPerformanceFrequency();
 }
 
 void SdlPlatform::step() {

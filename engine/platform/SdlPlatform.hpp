@@ -41,6 +41,8 @@ class SdlPlatform {
   bool updateFrame();
   // The screen rectangles the last frame drew (one of the whole screen for a full frame).
   const std::vector<PixelRect>& lastDrawn() const { return lastDrawn_; }
+  // Milliseconds spent so far loading images ahead (for the benchmarks).
+  double warmMs() const { return warmMs_; }
   // Writes the last drawn frame as PNG.
   bool screenshot(const std::string& path);
   // One tick of a driven run: script events, SDL events, the engine's tick.
@@ -61,6 +63,7 @@ class SdlPlatform {
   void openWindow();
   // Loads some of the images the display waits to have loaded ahead.
   void warmImages();
+  double warmMs_ = 0;
   void makeRenderer();
   void draw(std::vector<PixelRect> areas);
   Engine& engine_;
