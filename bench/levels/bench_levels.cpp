@@ -49,7 +49,9 @@ constexpr double kMemoryTargetMb = 250;
 constexpr int kWidth = 640, kHeight = 960;
 constexpr double kPi = 3.14159265358979323846;
 
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+double msSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
 
 // The value below which a share p (0 to 1) of the values lie: the median at 0.5, the worst at 1.
 double percentile(std::vector<double> v, double p) {
@@ -153,7 +155,8 @@ class Visitor {
     timing_ = true;
     phase_ = "intro";
     draw();
-    if (!waitFor([] { return game::currentPlayGame()->playStarted; }, 30 * 30)) return failed(r, "play did not start");
+    if (!waitFor([] { return game::currentPlayGame()->playStarted; }, 30 * 30))
+      return failed(r, "play did not start");
     phase_ = "fling";
     fling(-60);
     run(90);
@@ -324,15 +327,21 @@ int main(int argc, char** argv) {
   }
   const double peakMb = peakMegabytes();
 
-  std::printf("\nTumbix at %d x %d on the software renderer: a whole visit of each level, every frame drawn in full.\n",
-              kWidth, kHeight);
+  std::printf(
+      "\nTumbix at %d x %d on the software renderer: a whole visit of each level, every frame drawn in "
+      "full.\n",
+      kWidth, kHeight);
   std::printf("Tick: median. Frame: median, and its 99th percentile and worst as ratios to the median.\n");
-  std::printf("Build: the tick that builds the level. Art: loading its images while its loading card shows.\n");
+  std::printf(
+      "Build: the tick that builds the level. Art: loading its images while its loading card shows.\n");
   std::printf("A ! marks a figure beyond its target.\n\n");
-  const char* rule = "------+------------+------------+-------------+---------------+------------+-------------\n";
-  std::printf("level | tick (us)  | frame (ms) | p99/median  | worst/median  | build (ms) | art (ms)\n%s", rule);
-  std::printf("target| <= %-7.0f | <= %-7.1f | <= %-8.1f | <= %-10.1f | <= %-7.0f | <= %-7.0f\n%s", kTickTargetUs,
-              kFrameTargetMs, kSpreadTarget, kSpreadTarget, kBuildTargetMs, kArtTargetMs, rule);
+  const char* rule =
+      "------+------------+------------+-------------+---------------+------------+-------------\n";
+  std::printf("level | tick (us)  | frame (ms) | p99/median  | worst/median  | build (ms) | art (ms)\n%s",
+              rule);
+  std::printf("target| <= %-7.0f | <= %-7.1f | <= %-8.1f | <= %-10.1f | <= %-7.0f | <= %-7.0f\n%s",
+              kTickTargetUs, kFrameTargetMs, kSpreadTarget, kSpreadTarget, kBuildTargetMs, kArtTargetMs,
+              rule);
   bool allOk = true;
   for (const auto& r : results) {
     if (!r.visited) {
@@ -344,13 +353,17 @@ int main(int argc, char** argv) {
                w = r.worst <= kSpreadTarget, b = r.buildMs <= kBuildTargetMs, a = r.artMs <= kArtTargetMs;
     allOk = allOk && t && f && p && w && b && a;
     std::printf("%5d | %10s | %10s | %11s | %13s | %10s | %s\n", r.level, cell(r.tickUs, "%.1f", t).c_str(),
-                cell(r.frameMs, "%.2f", f).c_str(), cell(r.p99, "%.2f", p).c_str(), cell(r.worst, "%.2f", w).c_str(),
-                cell(r.buildMs, "%.1f", b).c_str(), cell(r.artMs, "%.0f", a).c_str());
+                cell(r.frameMs, "%.2f", f).c_str(), cell(r.p99, "%.2f", p).c_str(),
+                cell(r.worst, "%.2f", w).c_str(), cell(r.buildMs, "%.1f", b).c_str(),
+                cell(r.artMs, "%.0f", a).c_str());
   }
   std::printf("%s", rule);
   const bool s = startMs >= 0 && startMs <= kStartTargetMs, m = peakMb <= kMemoryTargetMb;
-  std::printf("start-up to the first frame: %s ms (target <= %.0f)\n", cell(startMs, "%.1f", s).c_str(), kStartTargetMs);
-  std::printf("peak memory over the run:    %s MB (target <= %.0f)\n", cell(peakMb, "%.1f", m).c_str(), kMemoryTargetMb);
-  std::printf("%s\n", allOk && s && m ? "Every figure is within its target." : "Some figures are beyond their targets.");
+  std::printf("start-up to the first frame: %s ms (target <= %.0f)\n", cell(startMs, "%.1f", s).c_str(),
+              kStartTargetMs);
+  std::printf("peak memory over the run:    %s MB (target <= %.0f)\n", cell(peakMb, "%.1f", m).c_str(),
+              kMemoryTargetMb);
+  std::printf("%s\n", allOk && s && m ? "Every figure is within its target."
+                                      : "Some figures are beyond their targets.");
   return 0;
 }

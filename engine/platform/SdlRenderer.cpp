@@ -376,7 +376,7 @@ void SdlRenderer::onlyWhatShows(SDL_Rect& from, SDL_Rect& to) const {
   const int vx0 = std::max(to.x, view.x0), vy0 = std::max(to.y, view.y0);
   const int vx1 = std::min(to.x + to.w, view.x1), vy1 = std::min(to.y + to.h, view.y1);
   if (area < kCropFromPx || vx1 <= vx0 || vy1 <= vy0 ||
-      static_cast<long long>(vx1 - vx0) * (vy1 - vy0) > area * 4 / 5)
+      static_cast<long long>(vx1 - vx0) * (vy1 - vy0) == area)
     return;
   const double kx = double(from.w) / to.w, ky = double(from.h) / to.h;
   const int sx0 = std::max(0, int(std::floor((vx0 - to.x) * kx))),
