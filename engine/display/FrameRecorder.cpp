@@ -113,6 +113,15 @@ PixelRect FrameRecorder::boundsOf(const float* xs, const float* ys, int n, size_
           std::min(h, static_cast<int>(std::ceil(y1)) + kMargin)};
 }
 
+PixelRect FrameRecorder::boundsOf(const Point corners[4]) const {
+  float xs[4], ys[4];
+  for (int i = 0; i < 4; ++i) {
+    xs[i] = static_cast<float>(corners[i].x);
+    ys[i] = static_cast<float>(corners[i].y);
+  }
+  return boundsOf(xs, ys, 4, 1);
+}
+
 void FrameRecorder::add(Call call) {
   if (call.bounds.empty()) return;  // paints nothing on the screen
   call.texId = call.tex ? call.tex->id() : 0;
@@ -169,9 +178,7 @@ void FrameRecorder::drawQuad(Texture* tex, const Point corners[4], const Color& 
   c.v0 = v0;
   c.u1 = u1;
   c.v1 = v1;
-  const float xs[4] = {float(corners[0].x), float(corners[1].x), float(corners[2].x), float(corners[3].x)};
-  const float ys[4] = {float(corners[0].y), float(corners[1].y), float(corners[2].y), float(corners[3].y)};
-  c.bounds = boundsOf(xs, ys, 4, 1);
+  c.bounds = boundsOf(corners);
   add(c);
 }
 
@@ -183,9 +190,7 @@ void FrameRecorder::drawGradient(const Point corners[4], const Color& top, const
   c.tint = top;
   c.bottom = bottom;
   c.alpha = alpha;
-  const float xs[4] = {float(corners[0].x), float(corners[1].x), float(corners[2].x), float(corners[3].x)};
-  const float ys[4] = {float(corners[0].y), float(corners[1].y), float(corners[2].y), float(corners[3].y)};
-  c.bounds = boundsOf(xs, ys, 4, 1);
+  c.bounds = boundsOf(corners);
   add(c);
 }
 

@@ -72,6 +72,7 @@ class FrameRecorder : public Renderer {
   };
   // The screen pixels a call with these points can touch, or nothing when it is off screen.
   PixelRect boundsOf(const float* xs, const float* ys, int n, size_t stride) const;
+  PixelRect boundsOf(const Point corners[4]) const;
   void add(Call call);
   static bool alike(const Call& a, const Frame& fa, const Call& b, const Frame& fb);
 

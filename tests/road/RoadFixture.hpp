@@ -68,6 +68,16 @@ class Road : public ::testing::Test {
     const auto p = o.localToContent({0, 0});
     tap(p.x, p.y);
   }
+  // From the main menu to level 1's loading card: play, level 1, its statistics' play button.
+  void toLevelOne() {
+    ASSERT_TRUE(waitFor("mainMenu"));
+    tap(160, 283);  // play
+    ASSERT_TRUE(waitFor("levelSelect"));
+    tap(65, 65);  // level 1
+    ticks(5);
+    ASSERT_EQ(app::scenes().popupName(), "lvlStats");
+    tap(160, 417);  // its play button
+  }
   // Waits for play to start and the cat to stand still, then flings it at `angle` degrees
   // (0 right, 90 down) with a finger pulled back from the cat.
   void fling(double angle) {

@@ -15,13 +15,7 @@ namespace {
 using road::Road;
 
 TEST_F(Road, FromTheMainMenuThroughAWinToTheNextLevelAndBackToLevelSelection) {
-  ASSERT_TRUE(waitFor("mainMenu"));
-  tap(160, 283);  // play
-  ASSERT_TRUE(waitFor("levelSelect"));
-  tap(65, 65);  // level 1
-  ticks(5);
-  ASSERT_EQ(app::scenes().popupName(), "lvlStats");
-  tap(160, 417);  // its play button
+  ASSERT_NO_FATAL_FAILURE(toLevelOne());
   ASSERT_TRUE(waitFor("changeLevel"));
   ASSERT_TRUE(waitFor("playGame"));
   EXPECT_EQ(app::globals().selectedLvl, 1);

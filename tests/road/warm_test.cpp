@@ -46,12 +46,7 @@ class ShownRoad : public road::Road {
 };
 
 TEST_F(ShownRoad, LevelOneAndTheNextReadNoImageWhileOnScreen) {
-  ASSERT_TRUE(waitFor("mainMenu"));
-  tap(160, 283);  // play
-  ASSERT_TRUE(waitFor("levelSelect"));
-  tap(65, 65);  // level 1
-  ticks(5);
-  tap(160, 417);  // its play button
+  ASSERT_NO_FATAL_FAILURE(toLevelOne());
   ASSERT_TRUE(untilPlayIsBuilt());
   size_t before = read().size();
 

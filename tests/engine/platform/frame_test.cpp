@@ -1,7 +1,6 @@
 // The game loop draws each frame only where it differs from the frame on the screen, and not
 // at all when nothing differs. What it shows must be what a frame drawn in full shows.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "engine/display/Display.hpp"
 #include "engine/platform/SdlRenderer.hpp"
 #include "support/Headless.hpp"
+#include "support/Pixels.hpp"
 
 using namespace engine;
 using testing_support::Headless;
@@ -22,41 +22,8 @@ namespace {
 
 constexpr int kW = 640, kH = 960;
 
-// A w x h image with a soft round edge, or fully opaque.
-void writeImage(const std::string& path, int w, int h, bool opaque) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_LockSurface(s);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const double dx = (x + 0.5) / w * 2 - 1, dy = (y + 0.5) / h * 2 - 1, d = dx * dx + dy * dy;
-      const Uint8 a = opaque ? 255 : d < 0.6 ? 255 : d < 1 ? Uint8(255 * (1 - d) / 0.4) : 0;
-      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
-          SDL_MapRGBA(s->format, Uint8(x * 255 / w), Uint8(y * 255 / h), Uint8((x + y) % 256), a);
-    }
-  SDL_UnlockSurface(s);
-  IMG_SavePNG(s, path.c_str());
-  SDL_FreeSurface(s);
-}
-
 std::vector<Uint32> screenPixels(Headless& h) {
-  std::vector<Uint32> px(size_t(kW) * kH);
-  SDL_RenderReadPixels(h.platform.renderer().sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), kW * 4);
-  return px;
-}
-
-// The largest difference of any channel, and where.
-std::string largestDifference(const std::vector<Uint32>& a, const std::vector<Uint32>& b, int& most) {
-  most = 0;
-  size_t at = 0;
-  for (size_t i = 0; i < a.size(); ++i)
-    for (int sh = 0; sh < 32; sh += 8) {
-      const int v = std::abs(int((a[i] >> sh) & 255) - int((b[i] >> sh) & 255));
-      if (v > most) {
-        most = v;
-        at = i;
-      }
-    }
-  return std::to_string(at % kW) + ", " + std::to_string(at / kW);
+  return testing_support::screenPixels(h.platform.renderer().sdl(), kW, kH);
 }
 
 long long drawnArea(const Headless& h) {
@@ -67,8 +34,8 @@ long long drawnArea(const Headless& h) {
 
 TEST(FrameUpdate, ShowsWhatAFullFrameShowsAndDrawsOnlyWhatChanged) {
   TempDir dir;
-  writeImage(dir.file("wall.png"), 200, 300, true);
-  writeImage(dir.file("blob.png"), 60, 40, false);
+  testing_support::writeTestImage(dir.file("wall.png"), 200, 300, true);
+  testing_support::writeTestImage(dir.file("blob.png"), 60, 40, false);
   std::filesystem::copy_file(std::string(TUMBIX_ASSETS_DIR) + "/fonts/LiberationSans-Regular.ttf",
                              dir.file("sans.ttf"));
   Headless h(kW, kH, dir.path);
@@ -115,9 +82,8 @@ TEST(FrameUpdate, ShowsWhatAFullFrameShowsAndDrawsOnlyWhatChanged) {
     ASSERT_TRUE(h.platform.updateFrame());
     const auto shown = screenPixels(h);
     h.platform.renderFrame();
-    int most = 0;
-    const std::string where = largestDifference(shown, screenPixels(h), most);
-    EXPECT_LE(most, 2) << "at " << where;
+    const auto diff = testing_support::largestDifference(shown, screenPixels(h), kW);
+    EXPECT_LE(diff.most, 2) << "at " << diff.x << ", " << diff.y;
   }
 
   // Nothing moves: nothing is drawn. Only the score changes: only around it.
