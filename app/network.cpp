@@ -52,7 +52,8 @@ bool reportAchievement(const std::string& identifier) {
       g.network->request("unlockAchievement", r, [identifier](const engine::GameNetworkEvent& e) {
         Globals& gl = globals();
         removeFromSet(gl.pendingAchievements, identifier);
-        if (e.hasData) acceptIdentifier(e.identifier.empty() ? identifier : e.identifier);
+        // The reply names what was unlocked; one that names nothing adds nothing.
+        if (e.hasData) acceptIdentifier(e.identifier);
       });
   if (!sent) removeFromSet(g.pendingAchievements, identifier);
   return sent;

@@ -180,7 +180,7 @@ bool GameNetwork::request(const std::string& command, const GameNetworkRequest& 
           const bool before = contains(backend_->unlocked(), params.identifier);
           ev.hasData = !params.identifier.empty() && backend_->unlock(params.identifier);
           if (ev.hasData) {
-            ev.identifier = params.identifier;
+            if (backend_->namesUnlocks()) ev.identifier = params.identifier;
             if (params.showsCompletionBanner && !before) showBanner(params.identifier);
           } else {
             ev.errorMessage = "the achievement could not be unlocked";

@@ -64,6 +64,8 @@ class GameNetworkBackend {
   // Keeps the better of the value and the one kept; returns the best, or nothing on failure.
   virtual std::optional<double> submitScore(const std::string& category, double value) = 0;
   virtual std::map<std::string, double> scores() = 0;
+  // Whether an unlock's reply names the achievement it unlocked.
+  virtual bool namesUnlocks() const { return true; }
 };
 
 // The local service: achievements unlocked and best scores in a text file of the documents
@@ -97,8 +99,10 @@ class ScriptedGameNetworkBackend : public GameNetworkBackend {
   bool unlock(const std::string& identifier) override;
   std::optional<double> submitScore(const std::string& category, double value) override;
   std::map<std::string, double> scores() override { return bestScores; }
+  bool namesUnlocks() const override { return !unlockRepliesNameNothing; }
 
   bool loginSucceeds = true;
+  bool unlockRepliesNameNothing = false;  // an unlock's reply carries data but no identifier
   bool unlocksFail = false;
   std::set<std::string> failingUnlocks;
   std::vector<std::string> unlockedIds;
