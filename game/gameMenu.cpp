@@ -82,8 +82,7 @@ void armButton(const MenuButtonPtr& button, std::function<void()> act) {
     auto b = weak.lock();
     if (!b) return true;
     auto& input = engine::Engine::get().input();
-    const engine::Point p = b->contentToParent({ev.x, ev.y});
-    const bool inside = app::ptInside(*b, p.x, p.y);
+    const bool inside = app::ptInsideOnScreen(*b, ev.x, ev.y);
     if (ev.phase == engine::TouchPhase::Began) {
       b->setScale(0.95);
       b->active = true;

@@ -134,6 +134,8 @@ class PlayGame {
   double xScaleOriginal = 1, yScaleOriginal = 1;
   // A button of this scene has started leaving it: every handler returns at once.
   bool leaving = false;
+  // A level reset runs, from its start until the flash has cleared.
+  bool resetting = false;
   bool playStarted = false;
   int level = 0;
 

@@ -90,7 +90,7 @@ bool PlayGame::onLevelTouch(engine::TouchEvent& e) {
   // 2.
   int n = 1;
   if (r.isFocus) n = 1 + r.numPreviousTouches - (r.previousTouches.count(e.id) ? 1 : 0);
-  const bool onRestart = app::ptInside(*menu->restart, e.x, e.y);
+  const bool onRestart = app::ptInsideOnScreen(*menu->restart, e.x, e.y);
   // 3. Double tap.
   if (!id && !levelOver && ends && !onRestart) {
     const double now = eng.now();

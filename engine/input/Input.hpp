@@ -28,7 +28,14 @@ class Input {
 
   // Sends every later phase of touch `id` to `obj` only; null releases it.
   void setFocus(DisplayObject* obj, int id = 0);
+  // The object that touch `id` goes to: the holder of every touch, else its own focus.
   DisplayObject* focus(int id = 0) const;
+  // Gives `obj` the focus of every touch, whatever its id, until released with null: touches
+  // that begin meanwhile and the later phases of those already down go to it only. A touch
+  // focused on another object is taken from it at once: that object's handler gets the touch's
+  // "cancelled" phase, so it can let go of what the touch was doing.
+  void setFocusOfAllTouches(DisplayObject* obj);
+  DisplayObject* focusOfAllTouches() const;
   void objectRemoved(DisplayObject* obj);
 
   ListenerToken addTouchListener(TouchHandler h) { return touch_.add(std::move(h)); }
@@ -69,9 +76,12 @@ class Input {
   std::deque<Item> queue_;
   struct Down {
     double xStart, yStart;
+    double x, y;  // where it was last
   };
   std::map<int, Down> touches_;
   std::map<int, std::weak_ptr<DisplayObject>> focus_;
+  std::weak_ptr<DisplayObject> focusAll_;
+  double lastTime_ = 0;
   ListenerList<TouchHandler> touch_;
   ListenerList<KeyHandler> keys_;
   ListenerList<SystemHandler> system_;
