@@ -120,6 +120,10 @@ int Game::start() {
     std::fflush(stderr);
     return 1;
   }
+  // Said once, in the game, over the first scene: wins would be shown and never kept.
+  if (dbr.readOnly)
+    alerts_->showAlertInTurn(
+        "Tumbix!", "Your progress cannot be saved: the game cannot write to " + g.db.path() + ".", {"OK"});
   // The platform tells the game it has started once start-up is over.
   engine_.input().queueSystem(engine::SystemEventType::ApplicationStart);
   started_ = true;

@@ -27,7 +27,7 @@ void onLogin(const engine::GameNetworkEvent& e) {
     return;
   }
   g.loggedIntoGC = false;
-  if (g.alerts) g.alerts->showAlert("Not Connected", "Not logged into Game Center", {"OK"});
+  if (g.alerts) g.alerts->showAlertInTurn("Not Connected", "Not logged into Game Center", {"OK"});
 }
 
 }  // namespace

@@ -418,4 +418,42 @@ TEST_F(DatabaseTest, AWriterWaitsForAnotherConnectionsLockInsteadOfFailing) {
   EXPECT_EQ(splat(1), 6);
 }
 
+TEST_F(DatabaseTest, ALockHeldForSecondsIsWaitedOutByTheOpenAndByStatements) {
+  openFresh();
+  Database other;
+  ASSERT_TRUE(other.open(file("t.db")));
+  ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+  ASSERT_TRUE(other.exec("UPDATE level SET splat = 5 WHERE level_nbr = 1"));
+  // Both wait while the other connection holds the file for longer than a moment.
+  Database late;
+  bool opened = false;
+  std::thread opener([&] { opened = late.open(file("t.db")); });
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    other.exec("COMMIT");
+  });
+  const bool ok = db.exec("UPDATE level SET splat = splat + 1 WHERE level_nbr = 1");
+  opener.join();
+  release.join();
+  EXPECT_TRUE(ok) << db.lastError();
+  EXPECT_TRUE(opened) << late.lastError();
+  EXPECT_EQ(splat(1), 6);
+}
+
+TEST_F(DatabaseTest, ALockThatOutlastsTheWaitFailsAsALock) {
+  openFresh();
+  Database other;
+  ASSERT_TRUE(other.open(file("t.db")));
+  ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+  db.setLockWait(100);
+  stderrOf([&] { EXPECT_FALSE(db.exec("UPDATE level SET splat = 1 WHERE level_nbr = 1")); });
+  EXPECT_TRUE(db.lastFailureWasLock());
+  Database late;
+  late.setLockWait(100);
+  stderrOf([&] { EXPECT_FALSE(late.open(file("t.db"))); });
+  EXPECT_TRUE(late.lastFailureWasLock());
+  stderrOf([&] { EXPECT_FALSE(db.exec("SELECT * FROM nowhere")); });
+  EXPECT_FALSE(db.lastFailureWasLock());
+}
+
 }  // namespace

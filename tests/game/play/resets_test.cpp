@@ -142,12 +142,10 @@ TEST_F(Resets, ButtonsActWhereTheyAreShownInAScaledGroup) {
     std::function<engine::DisplayObject&(game::PlayGame&)> button;
     std::function<bool(game::PlayGame&)> acted;
   } cases[] = {
-      {"restart in the menu",
-       false,
+      {"restart in the menu", false,
        [](game::PlayGame& g) -> engine::DisplayObject& { return *g.menu->restart; },
        [](game::PlayGame& g) { return g.menu->flash->isVisible(); }},
-      {"level select in the pause overlay",
-       true,
+      {"level select in the pause overlay", true,
        [](game::PlayGame& g) -> engine::DisplayObject& { return *g.menu->exit; },
        [](game::PlayGame& g) { return g.leaving; }},
   };
