@@ -189,8 +189,9 @@ TEST_F(GameFixture, BadValuesAreMendedAndEveryGoodOneIsKept) {
       engine::Database d;
       ASSERT_TRUE(d.open(docFile()));
       for (const char* sql : progress) ASSERT_TRUE(d.exec(sql));
-      if (c.loose)
+      if (c.loose) {
         for (const char* sql : unconstrained) ASSERT_TRUE(d.exec(sql));
+      }
       for (const char* sql : c.damage) ASSERT_TRUE(d.exec(sql)) << sql;
     }
     const std::string bad = readAll(docFile());

@@ -1,10 +1,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/platform/Options.hpp"
 #include "engine/platform/Script.hpp"
+#include "engine/platform/SdlRenderer.hpp"
 #include "support/Headless.hpp"
 
 using namespace engine;
@@ -27,15 +32,89 @@ TEST(LaunchOptions, GoodAndBadArguments) {
   EXPECT_EQ(*o->seed, 7u);
   EXPECT_EQ(o->documents, "/tmp/d");
 
+  // The most ticks there are, and a script that is no plain file.
+  o = parseLaunchOptions({"--frames", "2147483647", "--script", "/dev/null"}, err);
+  ASSERT_TRUE(o) << err;
+  EXPECT_EQ(o->frames, 2147483647);
+
   const std::vector<std::vector<std::string>> bad = {
-      {"--window", "640"},    {"--window", "0x10"}, {"--frames", "-3"}, {"--frames"},
-      {"--platform", "palm"}, {"--seed", "x"},      {"--bogus"},
+      {"--window", "640"},
+      {"--window", "0x10"},
+      {"--frames", "-3"},
+      {"--frames"},
+      {"--frames", "2147483648"},  // past an int: it would never end
+      {"--frames", "4294967306"},  // it would wrap to 10
+      {"--platform", "palm"},
+      {"--seed", "x"},
+      {"--bogus"},
+      {"--documents", ""},  // it would be the user's data folder
+      {"--resources", ""},
+      {"--screenshot", ""},
+      {"--script", ""},
+      {"--script", TUMBIX_ASSETS_DIR},  // a folder: no input at all
+      {"--script", "/no/such/script.txt"},
   };
   for (const auto& args : bad) {
     err.clear();
-    EXPECT_FALSE(parseLaunchOptions(args, err)) << args[0];
+    EXPECT_FALSE(parseLaunchOptions(args, err)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
     EXPECT_FALSE(err.empty());
+    EXPECT_EQ(err.find('\n'), std::string::npos) << err;
   }
+}
+
+TEST(LaunchOptions, TheUserDataFolderFollowsTheBaseDirectoryRules) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+  struct Case {
+    const char* xdg;  // null: unset
+    const char* home;
+    const char* folder;
+  } cases[] = {
+      {"/data", "/home/cat", "/data/tumbix/"},
+      {"", "/home/cat", "/home/cat/.local/share/tumbix/"},  // empty: not the root of the file system
+      {"relative/share", "/home/cat", "/home/cat/.local/share/tumbix/"},
+      {nullptr, "/home/cat", "/home/cat/.local/share/tumbix/"},
+  };
+  for (const auto& c : cases) {
+    if (c.xdg)
+      setenv("XDG_DATA_HOME", c.xdg, 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    setenv("HOME", c.home, 1);
+    EXPECT_EQ(userDataFolder("tumbix"), c.folder) << (c.xdg ? c.xdg : "unset");
+  }
+  // No HOME: the home folder of the password database, never a relative or root folder.
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", "", 1);
+  const std::string fallback = userDataFolder("tumbix");
+  EXPECT_TRUE(fallback.empty() || (fallback[0] == '/' && fallback != "/tumbix/")) << fallback;
+  if (oldXdg)
+    setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+  if (oldHome)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
+}
+
+TEST(Fonts, ACutOffFontFileIsSaidOnceAndDrawsNothing) {
+  testing_support::TempDir dir;
+  const std::string whole = std::string(TUMBIX_ASSETS_DIR) + "/fonts/LiberationSans-Regular.ttf";
+  std::ifstream in(whole, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 1000u);
+  std::ofstream(dir.file("cut.ttf"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  std::ofstream(dir.file("whole.ttf"), std::ios::binary) << bytes;
+  FontCache fonts(dir.path);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(fonts.get("cut.ttf", 20), nullptr);
+  EXPECT_EQ(fonts.get("cut.ttf", 40), nullptr);
+  EXPECT_NE(fonts.get("whole.ttf", 20), nullptr);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("cut.ttf"), std::string::npos) << said;
 }
 
 TEST(InputScript, DeliversEachEventInItsTick) {
