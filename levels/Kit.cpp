@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "engine/Engine.hpp"
 
@@ -29,7 +30,9 @@ bool releasableAfterBuild(ObjType t) {
 
 }  // namespace
 
-void registerLevel(int n, LevelBuilder builder) { registry()[n] = std::move(builder); }
+LevelBuilder registerLevel(int n, LevelBuilder builder) {
+  return std::exchange(registry()[n], std::move(builder));
+}
 void unregisterLevel(int n) { registry().erase(n); }
 bool isLevelRegistered(int n) { return registry().count(n) != 0; }
 
