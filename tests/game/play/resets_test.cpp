@@ -1,6 +1,7 @@
 // The level resets hold off every touch, mouse and fingers alike, from the restart until the
-// flash has cleared; what the player does meanwhile leaves nothing behind. The scene's buttons
-// act where they are shown.
+// flash has cleared; what the player does meanwhile leaves nothing behind. Resets during a loss
+// and under a pause, what a pause stops, taps that are no double tap, and the scene's buttons,
+// which act where they are shown.
 
 #include <cmath>
 
@@ -172,6 +173,115 @@ TEST_F(Resets, ButtonsActWhereTheyAreShownInAScaledGroup) {
     if (!game::currentPlayGame() || !pg().menu) break;
     group.setScale(1);
     group.setPosition(0, 0);
+  }
+}
+
+TEST_F(Resets, ARestartDuringALossResetsOnce) {
+  // Before the title stamp and after it: either way the automatic restart never follows.
+  for (int delay : {5, 30}) {
+    SCOPED_TRACE(delay);
+    pg().loseStarted = true;
+    pg().loseSequence();
+    ticks(delay);
+    pressRestart(0);
+    int flashes = 1;
+    bool shown = true;
+    for (int t = 0; t < 120; ++t) {
+      ticks(1);
+      const bool now = pg().menu->flash->isVisible();
+      flashes += now && !shown;
+      shown = now;
+    }
+    EXPECT_EQ(flashes, 1);
+    EXPECT_FALSE(pg().loseStarted);
+    EXPECT_FALSE(pg().levelOver);
+    EXPECT_FALSE(pg().menu->tumbix->isVisible());
+    expectRunningUnpaused();
+  }
+}
+
+TEST_F(Resets, ALossWhoseRestartComesWhilePausedPlaysOnUnpaused) {
+  pg().loseStarted = true;
+  pg().loseSequence();
+  ticks(20);
+  key("back", engine::KeyPhase::Up);
+  ticks(10);
+  ASSERT_TRUE(pg().menu->paused);
+  ASSERT_DOUBLE_EQ(pg().menu->pauseGroup->alpha(), 1);
+  ticks(80);  // the automatic restart at 2250 ms, and the half second after it
+  EXPECT_FALSE(pg().levelOver);
+  EXPECT_FALSE(pg().inputFrozen);
+  EXPECT_FALSE(pg().physics().isPaused());
+  expectRunningUnpaused();
+}
+
+TEST_F(Resets, APausePausesThePausableTimersOnlyAndResumesThemWithTheTimeLeft) {
+  bool plain = false, pausable = false;
+  app::newTimer(300, [&](const engine::TimerEvent&) { plain = true; });
+  game::pausableTimers().newTimer(300, [&] { pausable = true; });
+  ticks(3);  // 100 ms run, 200 ms left
+  key("back", engine::KeyPhase::Up);
+  ticks(30);
+  EXPECT_TRUE(plain);
+  EXPECT_FALSE(pausable);
+  key("back", engine::KeyPhase::Up);
+  ticks(9 + 4);  // the overlay fades out in 250 ms; then 133 of the 200 ms left
+  EXPECT_FALSE(pausable);
+  ticks(4);
+  EXPECT_TRUE(pausable);
+}
+
+TEST_F(Resets, TapsThatAreNoDoubleTapDoNotPause) {
+  struct Case {
+    const char* what;
+    std::function<void()> taps;
+  } cases[] = {
+      {"more than 250 ms apart",
+       [this] {
+         const auto p = screenOf(600, 300);
+         tap(p, 0);
+         ticks(9);
+         tap(p, 0);
+       }},
+      {"the second slides 10 or more",
+       [this] {
+         const auto p = screenOf(600, 300);
+         tap(p, 0);
+         ticks(3);
+         touch(TouchPhase::Began, p.x, p.y, 0);
+         touch(TouchPhase::Ended, p.x + 10, p.y, 0);
+       }},
+      {"a second finger while the first aims",
+       [this] {
+         const auto c = catOnScreen();
+         touch(TouchPhase::Began, c.x, c.y, 0);
+         touch(TouchPhase::Moved, c.x, c.y + 60, 0);
+         ticks(1);
+         const auto p = screenOf(600, 300);
+         tap(p, 1);
+         ticks(3);
+         tap(p, 1);
+         ticks(3);
+         touch(TouchPhase::Moved, c.x, c.y + 5, 0);  // back near the cat: let go without a fling
+         touch(TouchPhase::Ended, c.x, c.y + 5, 0);
+       }},
+      {"once the attempt is lost",
+       [this] {
+         pg().loseStarted = true;
+         pg().loseSequence();
+         const auto p = screenOf(600, 300);
+         tap(p, 0);
+         ticks(3);
+         tap(p, 0);
+       }},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.what);
+    tc.taps();
+    ticks(10);
+    EXPECT_FALSE(pg().menu->paused);
+    pg().resetLevel(false);
+    untilPlay();
   }
 }
 
