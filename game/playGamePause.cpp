@@ -47,7 +47,10 @@ void PlayGame::togglePause() {
       TweenParams p;
       p.time = 250;
       p.alpha = 1;
-      p.onComplete = [this](engine::DisplayObject&) { menu->moving = false; };
+      p.onComplete = [this](engine::DisplayObject&) {
+        menu->moving = false;
+        app::console("playGame: paused");
+      };
       app::newTransition(m.pauseGroup, p);
     }
   } else if (!m.moving) {
@@ -68,6 +71,7 @@ void PlayGame::togglePause() {
       menu->moving = false;
       inputFrozen = false;
       menu->paused = false;
+      app::console("playGame: resumed");
       for (const auto& e : levelRecord->mg->entries())
         if (isArc(e))
           if (auto* s = asSprite(e.object)) s->play();

@@ -353,6 +353,7 @@ bool PlayGame::onSkipIntro(engine::TouchEvent& e) {
 void PlayGame::startPlay() {
   if (playStarted) return;
   playStarted = true;
+  app::console("playGame: level " + std::to_string(level) + " in play");
   auto& eng = engine::Engine::get();
   // 1.
   if (skipToken_.id) {

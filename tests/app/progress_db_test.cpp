@@ -232,13 +232,15 @@ TEST_F(GameFixture, AFileHeldLockedIsWaitedForAndNeverSetAside) {
 
   // Held for longer than start-up waits: it ends saying so, and the file stays as it is.
   const std::string before = readAll(docFile());
-  std::thread hold = holdLocked(docFile(), 1000);
+  engine::Database other;
+  ASSERT_TRUE(other.open(docFile()));
+  ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
   app::ProgressDb db;
   db.setStartupLockWait(200);
   testing::internal::CaptureStderr();
   const auto r = db.init(docs.path, TUMBIX_ASSETS_DIR, true);
   testing::internal::GetCapturedStderr();
-  hold.join();
+  other.exec("ROLLBACK");
   EXPECT_FALSE(r.ok);
   EXPECT_THAT(r.error, testing::HasSubstr("is in use by another program"));
   EXPECT_FALSE(fs::exists(docFile("tumbix.db.bad")));

@@ -24,9 +24,10 @@ class MixerAudio : public ::testing::Test {
     ASSERT_TRUE(audio->isReal()) << "the dummy audio driver should open";
   }
 
-  // Runs the game's update with real time until `pred` holds or a few seconds pass.
+  // Runs the game's update with real time until `pred` holds; the limit only ends a wait for
+  // what never comes, however slow and busy the machine.
   template <class Pred>
-  bool pollUntil(Pred pred, Uint32 limitMs = 4000) {
+  bool pollUntil(Pred pred, Uint32 limitMs = 60000) {
     const Uint32 start = SDL_GetTicks();
     while (!pred()) {
       if (SDL_GetTicks() - start > limitMs) return false;

@@ -65,16 +65,8 @@ TEST_P(ProgressAchievements, AreReportedAfterAWinWhenEarned) {
 }
 
 const AchievementCase kAchievementCases[] = {
-    {"AllPostersOfStage1",
-     true,
-     [](app::ProgressDb& db) { stage1ButTheLab(db); },
-     3,
-     {&Ids::stage1Posters}},
-    {"OnePosterShortOfStage1",
-     true,
-     [](app::ProgressDb& db) { stage1ButTheLab(db); },
-     2,
-     {}},
+    {"AllPostersOfStage1", true, [](app::ProgressDb& db) { stage1ButTheLab(db); }, 3, {&Ids::stage1Posters}},
+    {"OnePosterShortOfStage1", true, [](app::ProgressDb& db) { stage1ButTheLab(db); }, 2, {}},
     {"EachStageCompleteByItsLastLevel",
      true,
      [](app::ProgressDb& db) {
@@ -145,10 +137,9 @@ TEST_F(Wins, OnlyABetterScoreShowsTheBadgeAndIsSubmittedAndOnlyAFasterTimeIsKept
     EXPECT_EQ(static_cast<bool>(pg().highScoreBadge), c.badge);
     const auto total = db.sumLevels(C::HighScore).value_or(-1);
     const auto sent = requestsSince(m);
-    const bool submitted =
-        std::find(sent.begin(), sent.end(),
-                  "setHighScore " + app::config().leaderboardCategory + " " + std::to_string(static_cast<int>(total))) !=
-        sent.end();
+    const bool submitted = std::find(sent.begin(), sent.end(),
+                                     "setHighScore " + app::config().leaderboardCategory + " " +
+                                         std::to_string(static_cast<int>(total))) != sent.end();
     EXPECT_EQ(submitted, c.badge);
     pg().resetLevel(false);
     ticks(40);
