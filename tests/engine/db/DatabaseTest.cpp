@@ -65,6 +65,12 @@ class DatabaseTest : public testing::Test {
     auto rows = db.query("SELECT count(*) AS n FROM " + table);
     return rows.empty() ? -1 : rows[0].asInt("n");
   }
+  // Another connection on the same file that begins a transaction and writes in it.
+  void lockFromAnother(Database& other, const char* begin) {
+    ASSERT_TRUE(other.open(file("t.db")));
+    ASSERT_TRUE(other.exec(begin));
+    ASSERT_TRUE(other.exec("UPDATE level SET splat = 5 WHERE level_nbr = 1"));
+  }
   std::int64_t splat(int level) {
     auto rows = db.query("SELECT splat FROM level WHERE level_nbr = ?", {level});
     return rows.empty() ? -1 : rows[0].asInt("splat");
@@ -402,9 +408,7 @@ TEST_F(DatabaseTest, NestedTransactionsUndoTheirOwnPartOrTheWhole) {
 TEST_F(DatabaseTest, AWriterWaitsForAnotherConnectionsLockInsteadOfFailing) {
   openFresh();
   Database other;
-  ASSERT_TRUE(other.open(file("t.db")));
-  ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
-  ASSERT_TRUE(other.exec("UPDATE level SET splat = 5 WHERE level_nbr = 1"));
+  lockFromAnother(other, "BEGIN IMMEDIATE");
   std::thread release([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     other.exec("COMMIT");
@@ -421,9 +425,7 @@ TEST_F(DatabaseTest, AWriterWaitsForAnotherConnectionsLockInsteadOfFailing) {
 TEST_F(DatabaseTest, ALockHeldForSecondsIsWaitedOutByTheOpenAndByStatements) {
   openFresh();
   Database other;
-  ASSERT_TRUE(other.open(file("t.db")));
-  ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
-  ASSERT_TRUE(other.exec("UPDATE level SET splat = 5 WHERE level_nbr = 1"));
+  lockFromAnother(other, "BEGIN EXCLUSIVE");
   // Both wait while the other connection holds the file for longer than a moment.
   Database late;
   bool opened = false;
@@ -443,8 +445,7 @@ TEST_F(DatabaseTest, ALockHeldForSecondsIsWaitedOutByTheOpenAndByStatements) {
 TEST_F(DatabaseTest, ALockThatOutlastsTheWaitFailsAsALock) {
   openFresh();
   Database other;
-  ASSERT_TRUE(other.open(file("t.db")));
-  ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+  lockFromAnother(other, "BEGIN EXCLUSIVE");
   db.setLockWait(100);
   stderrOf([&] { EXPECT_FALSE(db.exec("UPDATE level SET splat = 1 WHERE level_nbr = 1")); });
   EXPECT_TRUE(db.lastFailureWasLock());
