@@ -53,6 +53,7 @@ struct Config {
 
   AchievementIds achievementIds;
   std::string leaderboardCategory = "tumbix";
+  std::string leaderboardID = "1000201";  // the same leaderboard's identifier on Android
 
   // Store review addresses.
   std::string storePackage = "com.vorlask.tumbix";  // Android package identifier

@@ -49,7 +49,7 @@ void PlayGame::togglePause() {
       p.alpha = 1;
       p.onComplete = [this](engine::DisplayObject&) {
         menu->moving = false;
-        app::console("playGame: paused");
+        app::console(std::string(variant.scene) + ": paused");
       };
       app::newTransition(m.pauseGroup, p);
     }
@@ -71,7 +71,7 @@ void PlayGame::togglePause() {
       menu->moving = false;
       inputFrozen = false;
       menu->paused = false;
-      app::console("playGame: resumed");
+      app::console(std::string(variant.scene) + ": resumed");
       for (const auto& e : levelRecord->mg->entries())
         if (isArc(e))
           if (auto* s = asSprite(e.object)) s->play();
@@ -148,7 +148,6 @@ bool PlayGame::onRestartButton(engine::TouchEvent& e) {
 
 void PlayGame::resetLevel(bool automatic) {
   auto& eng = engine::Engine::get();
-  auto& P = engine::particles();
   resetting = true;
   // 1. and 2.
   if (highScoreBadge) {
@@ -168,11 +167,14 @@ void PlayGame::resetLevel(bool automatic) {
   };
   if (automatic) restartAmbient();
   // 3. and 4.
-  for (int k = 0; k < 4; ++k) {
-    const std::string name = "Win" + std::to_string(k);
-    if (P.emitter(name)) {
-      P.stop(name);
-      P.deleteEmitter(name);
+  if (variant.particles) {
+    auto& P = engine::particles();
+    for (int k = 0; k < 4; ++k) {
+      const std::string name = "Win" + std::to_string(k);
+      if (P.emitter(name)) {
+        P.stop(name);
+        P.deleteEmitter(name);
+      }
     }
   }
   gameMenu().cleanWin();
@@ -395,6 +397,7 @@ void PlayGame::leave() {
   pausableTimers().cancelAllTransitions();
   animLock.reset();
   closeOpenWindows();
+  removeStampImpacts();
   if (highScoreBadge) {
     highScoreBadge->removeSelf();
     highScoreBadge.reset();
@@ -404,12 +407,12 @@ void PlayGame::leave() {
     if (keyToken_.id) eng->input().removeKeyListener(keyToken_);
     if (skipToken_.id) eng->input().removeTouchListener(skipToken_);
     if (id) eng->input().setFocus(nullptr, *id);
-    engine::cancelTween(playStatics().bounceTransition);
+    engine::cancelTween(statics().bounceTransition);
     engine::particles().cleanUp();
   }
   frameToken_ = keyToken_ = skipToken_ = {};
   id.reset();
-  FXLibrary.CleanUp();
+  if (variant.particles) FXLibrary.CleanUp();
   // The modules may already be gone when the whole game shuts down.
   if (auto* km = app::modules().loaded<KitModule>("loadLevels"); km && km->kit) {
     km->kit->cleanAC();

@@ -115,7 +115,9 @@ TEST_P(Landing, SplatsOnlyPastItsEdge) {
   EXPECT_EQ(pg().levelOver, lc.splats);
   EXPECT_EQ(app::db().levelValue(kLabLevel, app::LevelColumn::Splat), splatsBefore + (lc.splats ? 1 : 0));
   const Contact& last = lc.contacts.back();
-  if (!lc.splats) EXPECT_EQ(pg().perch.lock().get(), &object(last.type, last.index));
+  if (!lc.splats) {
+    EXPECT_EQ(pg().perch.lock().get(), &object(last.type, last.index));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,7 +14,9 @@ using engine::TouchPhase;
 
 class Resets : public PlayFixture {
  protected:
+  virtual std::string sceneToPlay() const { return game::kPlayGameScene; }
   void SetUp() override {
+    scene = sceneToPlay();
     PlayFixture::SetUp();
     open();
     skipIntro();
@@ -57,7 +59,17 @@ class Resets : public PlayFixture {
   }
 };
 
-TEST_F(Resets, AFingerThatAimsDuringTheFlashLeavesNoStuckAim) {
+// What the touches do during a reset is the same in both play scenes.
+class ResetsInBothScenes : public Resets, public ::testing::WithParamInterface<const char*> {
+ protected:
+  std::string sceneToPlay() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ResetsInBothScenes,
+                         ::testing::Values(game::kPlayGameScene, game::kPlayGameCompareScene),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_P(ResetsInBothScenes, AFingerThatAimsDuringTheFlashLeavesNoStuckAim) {
   pressRestart(1);
   ticks(3);  // the flash turns white
   const auto c = catOnScreen();
@@ -71,7 +83,7 @@ TEST_F(Resets, AFingerThatAimsDuringTheFlashLeavesNoStuckAim) {
   expectAFlingLaunches();
 }
 
-TEST_F(Resets, ATouchDownWhenTheResetBeginsIsTakenFromTheLevel) {
+TEST_P(ResetsInBothScenes, ATouchDownWhenTheResetBeginsIsTakenFromTheLevel) {
   // One finger aims, another presses restart: the aim ends with the reset.
   const auto c = catOnScreen();
   touch(TouchPhase::Began, c.x, c.y, 2);
@@ -87,7 +99,7 @@ TEST_F(Resets, ATouchDownWhenTheResetBeginsIsTakenFromTheLevel) {
   expectAFlingLaunches();
 }
 
-TEST_F(Resets, DoubleTapsDuringAResetDoNotPause) {
+TEST_P(ResetsInBothScenes, DoubleTapsDuringAResetDoNotPause) {
   struct Case {
     const char* what;
     int delay;  // ticks from the restart to the first tap
@@ -136,7 +148,7 @@ TEST_F(Resets, TheBackKeyPausesOnlyOnceTheFlashHasCleared) {
   }
 }
 
-TEST_F(Resets, ButtonsActWhereTheyAreShownInAScaledGroup) {
+TEST_P(ResetsInBothScenes, ButtonsActWhereTheyAreShownInAScaledGroup) {
   struct Case {
     const char* what;
     bool paused;
@@ -231,7 +243,7 @@ TEST_F(Resets, APausePausesThePausableTimersOnlyAndResumesThemWithTheTimeLeft) {
   EXPECT_TRUE(pausable);
 }
 
-TEST_F(Resets, TapsThatAreNoDoubleTapDoNotPause) {
+TEST_P(ResetsInBothScenes, TapsThatAreNoDoubleTapDoNotPause) {
   struct Case {
     const char* what;
     std::function<void()> taps;
