@@ -384,8 +384,8 @@ DbInitResult ProgressDb::init(const std::string& documentsDir, const std::string
     if (found == Found::Locked) return r;
     const auto mended = found == Found::BadValues ? mendValues(db_, shipped) : std::nullopt;
     if (mended) {
-      console("Database " + target.string() + " held bad values, mended from the shipped file: " +
-              joined(*mended, "; ") + "; the old file is kept as " + keptAs.filename().string());
+      console("Database " + target.string() + " held bad values, now mended: " + joined(*mended, "; ") +
+              "; the old file is kept as " + keptAs.filename().string());
       found = Found::Sound;
     } else if (found == Found::BadValues) {
       db_.close();

@@ -64,11 +64,11 @@ class ProgressDb {
   // not present :copying" and "Database copy done" when a copy is made, "Database Present"
   // otherwise. A copy whose tables are sound but that holds bad values (text or nothing where a
   // number belongs, missing or extra rows) is mended: its old file is kept as "tumbix.db.bad" (a
-  // number added if that is taken), only the bad values and rows are set from the shipped file,
-  // and the console names them. A copy that is damaged beyond that is moved aside under the same
-  // name and replaced by a fresh one. A file that another program holds locked is waited for,
-  // and never taken for damaged: when the lock outlasts the wait, start-up fails with a line
-  // saying so and the file is left as it is.
+  // number added if that is taken), only the bad values and rows are set afresh (from the shipped
+  // file; a level's lock from the wins around it), and the console names them. A copy that is damaged beyond
+  // that is moved aside under the same name and replaced by a fresh one. A file that another program holds
+  // locked is waited for, and never taken for damaged: when the lock outlasts the wait, start-up fails with a
+  // line saying so and the file is left as it is.
   DbInitResult init(const std::string& documentsDir, const std::string& resourcesDir, bool existed);
   void setStartupLockWait(int ms) { startupLockWaitMs_ = ms; }
 

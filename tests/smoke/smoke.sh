@@ -32,33 +32,33 @@ fail() {
 }
 alive() { kill -0 "$gamepid" 2>/dev/null || fail "the game ended early"; }
 said() { grep -cxF -- "$1" "$logs" || true; }
-# Runs an action, then waits until the game has said LINE once more than before it.
-after() {
-  local line="$1" before deadline
-  shift
-  before=$(said "$line")
-  "$@"
-  deadline=$((SECONDS + wait_s))
-  until [ "$(said "$line")" -gt "$before" ]; do
+# Waits until the game has said LINE for the Nth time since it started.
+until_said() {
+  local line="$1" n="$2" deadline=$((SECONDS + wait_s))
+  until [ "$(said "$line")" -ge "$n" ]; do
     alive
-    [ "$SECONDS" -lt "$deadline" ] || fail "the game did not say \"$line\" within $wait_s s"
+    [ "$SECONDS" -lt "$deadline" ] || fail "the game did not say \"$line\" (time $n) within $wait_s s"
     sleep 0.1
   done
 }
-nothing() { :; }
-# As after, but the action is made again every EVERY seconds until the game has said LINE: for an
-# action that does nothing when it comes too early.
-again_until() {
-  local line="$1" every="$2" before deadline next
+# Makes an action, then waits until the game has said LINE for the Nth time.
+after() {
+  local line="$1" n="$2"
   shift 2
-  before=$(said "$line")
-  deadline=$((SECONDS + wait_s))
-  until [ "$(said "$line")" -gt "$before" ]; do
+  "$@"
+  until_said "$line" "$n"
+}
+# As after, but the action is made again every EVERY seconds until then: for an action that does
+# nothing when it comes too early.
+again_until() {
+  local line="$1" n="$2" every="$3" deadline=$((SECONDS + wait_s)) next
+  shift 3
+  until [ "$(said "$line")" -ge "$n" ]; do
     alive
-    [ "$SECONDS" -lt "$deadline" ] || fail "the game did not say \"$line\" within $wait_s s"
+    [ "$SECONDS" -lt "$deadline" ] || fail "the game did not say \"$line\" (time $n) within $wait_s s"
     "$@"
     next=$((SECONDS + every))
-    while [ "$SECONDS" -lt "$next" ] && [ "$(said "$line")" -le "$before" ]; do
+    while [ "$SECONDS" -lt "$next" ] && [ "$(said "$line")" -lt "$n" ]; do
       alive
       sleep 0.1
     done
@@ -67,7 +67,7 @@ again_until() {
 
 SDL_AUDIODRIVER=dummy "$game" --window 480x720 --documents "$docs" >"$logs" 2>&1 &
 gamepid=$!
-after "scene: mainMenu" nothing
+until_said "scene: mainMenu" 1
 win=""
 deadline=$((SECONDS + wait_s))
 until win="$(xdotool search --name '^Tumbix$' 2>/dev/null | head -n 1)" && [ -n "$win" ]; do
@@ -102,23 +102,23 @@ shot() {
 }
 
 shot 1-main-menu
-after "scene: levelSelect" click 160 283               # play
+after "scene: levelSelect" 1 click 160 283             # play
 shot 2-level-select
-after "scene: lvlStats (pop-up)" click 65 65           # level 1
+after "scene: lvlStats (pop-up)" 1 click 65 65         # level 1
 shot 3-level-stats
-after "scene: playGame" click 160 417                  # its play button, then the loading card
+after "scene: playGame" 1 click 160 417                # its play button, then the loading card
 shot 4-level-1-intro
-after "playGame: level 1 in play" nothing              # the intro camera has come to the cat
+until_said "playGame: level 1 in play" 1              # the intro camera has come to the cat
 shot 5-level-1
-after "playGame: paused" key Escape                    # the back key pauses the level
+after "playGame: paused" 1 key Escape                  # the back key pauses the level
 shot 6-paused
-after "playGame: resumed" key Escape                   # and again resumes it
+after "playGame: resumed" 1 key Escape                 # and again resumes it
 # Fling the cat into the bush: press on it, pull back up and to the left, let go. The cat may
 # still be settling on its ledge after the resume; a drag before it rests aims nothing and moves
 # nothing, so it is made again until the level is won.
-again_until "playGame: level 1 won, its win screen ready" 8 drag 193.3 280 186 252 178.5 222
+again_until "playGame: level 1 won, its win screen ready" 1 8 drag 193.3 280 186 252 178.5 222
 shot 7-level-cleared
-after "scene: levelSelect" click 232 367               # the win screen's level-select button
+after "scene: levelSelect" 2 click 232 367             # the win screen's level-select button
 shot 8-back-to-level-select
 kill "$gamepid"
 wait "$gamepid" 2>/dev/null || true
