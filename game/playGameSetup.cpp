@@ -366,6 +366,7 @@ void PlayGame::startPlay() {
   catSprite().onCollision = [this](const engine::CollisionEvent& e) { return onCatCollision(e); };
   catSprite().onPreCollision = [this](engine::PreCollisionEvent& e) { catPreCollision(e); };
   levelRecord->onTouch = [this](engine::TouchEvent& e) { return onLevelTouch(e); };
+  wheelToken_ = eng.input().addWheelListener([this](const engine::WheelEvent& e) { return onLevelWheel(e); });
   // 6. and 7. The scenery that answers the finger; the taxi's bob.
   auto scenery = [this](engine::TouchEvent& e) { return onSceneryTouch(e); };
   for (const auto& e : levelRecord->fg->entries()) {

@@ -1,5 +1,6 @@
 // The main menu: its buttons by platform and edition, sound, links, pop-ups, exit and the
 // partner splash screen.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "ScreensGame.hpp"
@@ -118,6 +119,28 @@ TEST(MainMenu, PlayLeavesOnceAndNothingElseActsMeanwhile) {
   g.tap("info");  // within the 100 ms before the change
   EXPECT_FALSE(g.scenes().isPopupOpen());
   ASSERT_TRUE(g.waitFor("levelSelect"));
+}
+
+// The wheel zooms a running level only: turned over the play button it presses nothing.
+TEST(MainMenu, WheelOverThePlayButtonPressesNothing) {
+  ScreensGame g;
+  ASSERT_TRUE(g.waitFor("mainMenu"));
+  const auto p = g.centre("play");
+  for (float notches : {1.f, -1.f, 1.f}) {
+    SDL_Event w{};
+    w.type = SDL_MOUSEWHEEL;
+    w.wheel.y = static_cast<Sint32>(notches);
+    w.wheel.preciseY = notches;
+    w.wheel.mouseX = static_cast<Sint32>(p.x);
+    w.wheel.mouseY = static_cast<Sint32>(p.y);
+    SDL_PushEvent(&w);
+    g.headless.ticks(1);
+  }
+  g.ms(500);
+  EXPECT_EQ(g.scene(), "mainMenu");
+  EXPECT_FALSE(g.scenes().isChanging());
+  EXPECT_DOUBLE_EQ(g.find("play")->xScale(), 1.0);
+  EXPECT_EQ(g.plays("button"), 0);
 }
 
 TEST(MainMenu, AndroidBackKeyAsksOnceAndYesQuits) {
