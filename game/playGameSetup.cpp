@@ -294,8 +294,10 @@ void PlayGame::buildLevel() {
   frameToken_ = eng.addEnterFrame([this](const engine::FrameEvent&) { onPlayFrame(); });
   // 16.
   if (level == 1) {
+    // Under the score at the right, where neither the sign by the cat nor a coin lies while the
+    // intro shows the whole level and then the bush.
     auto help = d.newImage(menu.get(), "Sprites/MenuAndBtns/NeedHelp.png", 171, 93);
-    help->setPosition(W() / 2, H() / 2);
+    help->setPosition(W() - 81, 108);
     needHelp_.push_back(help);
     auto tut = d.newImage(levelRecord->mg.get(), "Sprites/MenuAndBtns/TutorialPop.png", 297, 150);
     tut->setPosition(catSprite().x() - 10, catSprite().y() - 50);

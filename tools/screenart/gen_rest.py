@@ -75,11 +75,18 @@ b += circle(38, 36, 22, ORANGE, '#fff', 2.5) + path('M27,26 l11,22 l11,-22', 'no
 b += text(180, 46, 'VORLASK STUDIOS', 24, '#fff')
 write(M + 'WebHeader.svg', 306, 72, b)
 
+# Pull back to aim: the finger drags down and left from the cat (dashed, ending at the fingertip)
+# and the cat will jump the other way, up and right (the orange arrow).
+def pull_back(x, y, s):
+    g = path('M-8,7 L-21,17', 'none', OL, 2, ' stroke-dasharray="3 3"') + circle(-23, 19, 4, '#f6d2b0', OL, 1.5)
+    g += cat_head(-2, -1, 1.2, 2) + path('M10,-8 L24,-19', 'none', ORANGE, 3) + path('M28,-22 l-9,1 l4,6 Z', ORANGE, OL, 1)
+    return f'<g transform="translate({f(x)},{f(y)}) scale({f(s)})">{g}</g>'
+
 # help: how to play
 w, h = 316, 444
 b = panel(w, h, 'HOW TO PLAY', '#8d63d2')
 steps = [
-    ('Drag from the cat the way', 'you want to jump. Let go!', cat_head(0, 0, 1.5, 2) + path('M14,-2 l22,-14', 'none', ORANGE, 3) + path('M36,-16 l-8,0 l3,6 Z', ORANGE, OL, 1)),
+    ('Pull back from the cat,', 'away from the jump. Let go!', pull_back(0, 0, 1.0)),
     ('Find the three missing-cat', 'posters in every level.', f'<g transform="rotate(-6)">' + rrect(-11, -14, 22, 28, 2, CREAM, OL, 1.5) + rrect(-10, -13, 20, 6, 0, RED, None) + cat_head(0, 3, 0.8, 3, 1.2) + '</g>'),
     ('Keep away from live wires,', 'sparks and the animal van.', bolt),
     ('Reach the hiding place', 'before the score runs out.', path('M-18,12 q-2,-22 18,-24 q20,2 18,24 Z', '#5aa74a', OL, 1.5) + cat_head(0, 2, 0.9, 1, 1.2)),
@@ -110,19 +117,20 @@ s3 = (''.join(rrect(x, y, 26, 100, 0, '#8fb1c9', OL, 1.5) + ''.join(f'<path d="M
 write(M + 'LoadingStage3.svg', 126, 97, card(126, 97, 3, 'High Rise', s3, '#cfe2ee'))
 
 # ---- level 1 tips and the tutorial
-b = path('M10,8 H161 Q166,8 166,13 V68 Q166,73 161,73 H98 L86,88 L80,73 H10 Q5,73 5,68 V13 Q5,8 10,8 Z', '#fff6e0', OL, 3)
-b += text(85.5, 36, 'NEED HELP?', 22, ORANGE, stroke=OL, sw=4)
-b += text(85.5, 58, 'Drag the cat, then let go!', 12, '#4a3a2a', font=SANSB)
+# (drawn from x 2 to 164, so that the bubble can stand close to the screen's right edge)
+b = path('M7,8 H159 Q164,8 164,13 V68 Q164,73 159,73 H96 L84,88 L78,73 H7 Q2,73 2,68 V13 Q2,8 7,8 Z', '#fff6e0', OL, 3)
+b += text(83, 36, 'NEED HELP?', 22, ORANGE, stroke=OL, sw=4)
+b += text(83, 58, 'Pull back from the cat!', 12, '#4a3a2a', font=SANSB)
 write(M + 'NeedHelp.svg', 171, 93, b)
 
-b = rrect(4, 4, 289, 126, 18, '#fff6e0', OL, 3) + path('M132,130 L148,146 L164,130 Z', '#fff6e0', OL, 3) + '<rect x="134" y="126" width="28" height="5" fill="#fff6e0"/>'
-for i, (s1_, s2_) in enumerate((('1. TOUCH', 'the cat'), ('2. DRAG', 'the way to jump'), ('3. LET GO', 'and fly!'))):
+b = rrect(4, 4, 289, 82, 16, '#fff6e0', OL, 3) + path('M146,86 L158,101 L170,86 Z', '#fff6e0', OL, 3) + '<rect x="148" y="82" width="20" height="5" fill="#fff6e0"/>'
+for i, (s1_, s2_) in enumerate((('1. TOUCH', 'the cat'), ('2. PULL BACK', 'away from the jump'), ('3. LET GO', 'and fly!'))):
     x = 52 + i * 96
-    b += circle(x, 48, 26, ('#ffe2c0', '#d8f0ec', '#e6dcf6')[i], OL, 2)
-    b += text(x, 96, s1_, 17, ORANGE, stroke=OL, sw=3) + text(x, 115, s2_, 12, '#4a3a2a', font=SANSB)
-b += icon(52, 50, cat_head(0, 0, 1.8, 2) + paw(8, 10, 0.8, OL))
-b += icon(148, 50, cat_head(-6, 4, 1.4, 2) + path('M6,-4 l14,-12', 'none', ORANGE, 3) + path('M20,-16 l-8,1 l4,5 Z', ORANGE, OL, 1))
-b += icon(244, 54, path('M-22,10 q16,-36 40,-20', 'none', OL, 2, ' stroke-dasharray="4 4"') + cat_head(14, -12, 1.2, 2))
+    b += circle(x, 29, 21, ('#ffe2c0', '#d8f0ec', '#e6dcf6')[i], OL, 2)
+    b += text(x, 65, s1_, 15, ORANGE, stroke=OL, sw=3) + text(x, 79, s2_, 11, '#4a3a2a', font=SANSB)
+b += icon(52, 30, cat_head(0, 0, 1.4, 2) + paw(7, 8, 0.65, OL))
+b += pull_back(150, 31, 0.85)
+b += icon(244, 33, path('M-18,8 q13,-29 32,-16', 'none', OL, 2, ' stroke-dasharray="4 4"') + cat_head(11, -10, 0.95, 2))
 write(M + 'TutorialPop.svg', 297, 150, b)
 
 def tut(ox, k):
@@ -133,12 +141,13 @@ def tut(ox, k):
     if k < 2:
         b += cat_sit(190, 148, 2.4, 2, 3)
     if k == 1:
-        b += path('M170,104 L96,76', 'none', ORANGE, 7) + path('M90,72 l16,-6 l-2,18 Z', ORANGE, OL, 2)
+        # pulled back down and right; the cat will jump up and left, as the next card shows
+        b += path('M214,120 L272,170', 'none', ORANGE, 7) + path('M282,178 L262.5,173 L274.3,159.4 Z', ORANGE, OL, 2)
     if k == 2:
         b += path('M182,140 Q130,40 84,120', 'none', OL, 3, ' stroke-dasharray="8 8"') + cat_head(84, 116, 2.6, 2, 3)
-    title, sub = (('1', 'TOUCH THE CAT'), ('2', 'DRAG THE WAY TO JUMP'), ('3', 'LET GO TO JUMP!'))[k]
+    title, sub = (('1', 'TOUCH THE CAT'), ('2', 'PULL BACK TO AIM'), ('3', 'LET GO TO JUMP!'))[k]
     b += circle(60, 272, 30, ORANGE, OL, 4) + text(60, 287, title, 40, '#fff', stroke=OL, sw=5)
-    b += text(205, 286, sub, 26 if k != 1 else 19, OL)
+    b += text(205, 286, sub, 26 if k != 1 else 23, OL)
     return b + '</g>'
 write(M + 'TutPop.svg', 358 * 3, 358, tut(0, 0) + tut(358, 1) + tut(716, 2))
 
