@@ -185,6 +185,15 @@ TEST(MainMenu, NetworkViewsAndTheAwesomeAchievement) {
     g.ticks(3);
     const std::string id = app::config().achievementIds.youreAwesome;
     EXPECT_TRUE(app::setContains(app::globals().achievements, id));
+    // The banner and the views show our titles, not the service's identifiers.
+    auto& net = g.game->network();
+    EXPECT_EQ(net.bannerText(), "You're Awesome");
+    g.network->bestScores["tumbix"] = 35268;
+    ASSERT_TRUE(net.show("achievements"));
+    EXPECT_EQ(net.viewLines(), std::vector<std::string>{"You're Awesome"});
+    net.closeView();
+    ASSERT_TRUE(net.show("leaderboards"));
+    EXPECT_EQ(net.viewLines(), std::vector<std::string>{"Total Score: 35268"});
   }
   {
     ScreensGame g({.loginSucceeds = false});
