@@ -41,6 +41,17 @@ splat = path('M0,-11 L3,-4 L11,-7 L6,0 L12,6 L3,4 L1,12 L-3,4 L-11,8 L-6,0 L-12,
 def icon(x, y, g, s=1.3):
     return f'<g transform="translate({x},{y}) scale({s})">{g}</g>'
 
+# The four mishap counters in two columns: each icon heads a pill that ends where the game draws
+# its number (right-aligned at panel x 148 on the left, 276 on the right), so that a number reads
+# with its own icon and never with the next column's.
+def mishaps(rows, pill):
+    b = ''
+    for y, (left, right) in zip(rows, ((van, bolt), (lady, splat))):
+        for x0, x1, g in ((20, 156, left), (166, 292, right)):
+            b += rrect(x0, y - 19, x1 - x0, 38, 19, pill, OL, 1.5)
+            b += circle(x0 + 20, y, 15, '#fffaf0', OL, 1.5) + icon(x0 + 20, y, g, 0.9)
+    return b
+
 # level statistics: values are drawn by the game, right-aligned at x 276 (panel units)
 w, h = 312, 358
 b = panel(w, h, 'LEVEL STATS')
@@ -49,8 +60,7 @@ b += label(22, 32, '', 1)
 for y, s in rows:
     b += label(24, y, s) + rule(24, 288, y + 13)
 b += rrect(14, 198, 284, 146, 14, '#f6e6c4', OL, 2) + text(156, 220, 'MISHAPS', 16, '#8a6a46')
-for x, y, g in ((44, 262.6, van), (44, 312.2, lady), (172, 262.6, bolt), (172, 312.2, splat)):
-    b += circle(x, y, 17, '#fffaf0', OL, 1.5) + icon(x, y, g, 1.0)
+b += mishaps((262.6, 312.2), '#fdf2dc')
 # the level name sits in the header band at y 32, right-aligned: keep the header title short and to the left
 b = b.replace(text(w / 2, 40, 'LEVEL STATS', 27, '#fff', stroke=OL, sw=5), '')
 write(M + 'InGameLvlStat.svg', w, h, b)
@@ -59,13 +69,12 @@ w, h = 312, 444
 b = panel(w, h, 'STATISTICS', TEAL)
 b += label(24, 103.6, 'Total Score', 17) + rule(24, 288, 118) + label(24, 142, 'Posters Found', 17) + rule(24, 288, 157)
 b += rrect(14, 208, 284, 146, 14, '#e4f3ef', OL, 2) + text(156, 232, 'MISHAPS', 16, '#3d7a70')
-for x, y, g in ((44, 273.2, van), (44, 324.4, lady), (172, 273.2, bolt), (172, 324.4, splat)):
-    b += circle(x, y, 17, '#fffaf0', OL, 1.5) + icon(x, y, g, 1.0)
+b += mishaps((273.2, 324.4), '#f4fbf9')
 b += text(180, 394, 'Touch for credits', 13, '#8a7a66', font=SANS)
 write(M + 'GlblStat.svg', w, h, b)
 
 b = panel(w, h, 'CREDITS', '#8d63d2')
-b += rrect(20, 210, 272, 92, 12, '#f6e6c4', None)
+b += rrect(20, 210, 272, 106, 12, '#f6e6c4', None)  # behind the four lines the game draws, to y 312
 b += cat_sit(80, 400, 1.6, 2) + cat_sit(156, 404, 1.6, 3) + cat_sit(232, 400, 1.6, 1, flip=True)
 b += text(156, 432, 'Touch to close', 12, '#8a7a66', font=SANS)
 write(M + 'TabCredits.svg', w, h, b)
