@@ -28,6 +28,26 @@ TEST(MainMenu, ButtonsByPlatformAndEdition) {
   }
 }
 
+// Android's exit button keeps to the top-left corner of the screen, also when the window grows
+// wider or taller than the content area after the menu is shown.
+TEST(MainMenu, AndroidExitButtonStaysAtTheScreensCorner) {
+  ScreensGame g({.platform = "android", .windowW = 480, .windowH = 720});
+  ASSERT_TRUE(g.waitFor("mainMenu"));
+  auto* exit = g.find("exit");
+  ASSERT_NE(exit, nullptr);
+  EXPECT_DOUBLE_EQ(exit->x(), 0.75 * 29);
+  EXPECT_DOUBLE_EQ(exit->y(), 0.75 * 30);
+  for (const auto& [w, h] : {std::pair{800, 720}, std::pair{480, 900}}) {
+    g.headless.platform.resize(w, h);
+    const auto& d = g.eng().display();
+    EXPECT_DOUBLE_EQ(exit->x(), 0.75 * 29 + d.screenOriginX()) << w << "x" << h;
+    EXPECT_DOUBLE_EQ(exit->y(), 0.75 * 30 + d.screenOriginY()) << w << "x" << h;
+    // On the screen: its left edge 7.25 units in from the screen's own edge.
+    EXPECT_NEAR(exit->contentBounds().xMin - d.screenOriginX(), 0.25 * 29, 1e-9);
+  }
+  EXPECT_LT(g.eng().display().screenOriginY(), 0);
+}
+
 TEST(MainMenu, PartnerSplashOnAndroidThenTheMenu) {
   ScreensGame g({.platform = "android", .configure = [](app::Config& c) { c.kelpWorks = true; }});
   ASSERT_TRUE(g.waitFor("splash", 200));
