@@ -18,7 +18,8 @@ const std::array<const char*, 12>& AchievementIds::titles() {
 }
 
 std::map<std::string, std::string> Config::gameNetworkTitles() const {
-  std::map<std::string, std::string> titles{{leaderboardCategory, leaderboardTitle}};
+  std::map<std::string, std::string> titles{{leaderboardCategory, leaderboardTitle},
+                                            {leaderboardID, leaderboardTitle}};
   const auto ids = achievementIds.all();
   for (size_t i = 0; i < ids.size(); ++i) titles[*ids[i]] = AchievementIds::titles()[i];
   return titles;

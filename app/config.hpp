@@ -56,6 +56,7 @@ struct Config {
 
   AchievementIds achievementIds;
   std::string leaderboardCategory = "tumbix";
+  std::string leaderboardID = "1000201";  // the same leaderboard's identifier on Android
   std::string leaderboardTitle = "Total Score";
 
   // Store review addresses.

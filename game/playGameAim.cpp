@@ -76,7 +76,7 @@ void PlayGame::arrowUpdate(const engine::TouchEvent& e) {
 bool PlayGame::onLevelTouch(engine::TouchEvent& e) {
   if (leaving || !levelRecord) return true;
   auto& eng = engine::Engine::get();
-  auto& st = playStatics();
+  auto& st = statics();
   auto& r = *levelRecord;
   auto& c = cat();
   auto& spr = catSprite();
@@ -256,11 +256,13 @@ void PlayGame::launchCat(const engine::TouchEvent& e) {
     if (auto* body = catBody())
       body->applyLinearImpulse(0.3 * std::cos(theta), 0.4 * std::sin(theta), spr.x(),
                                spr.y() + catImpulseOffset(c.name));
-    auto& P = engine::particles();
-    P.stop("Cat");
-    FXLibrary.AttachCatJump("Cat");
-    if (c.emitter) c.emitter->setPosition(spr.x(), spr.y());
-    P.start("Cat");
+    if (variant.particles) {
+      auto& P = engine::particles();
+      P.stop("Cat");
+      FXLibrary.AttachCatJump("Cat");
+      if (c.emitter) c.emitter->setPosition(spr.x(), spr.y());
+      P.start("Cat");
+    }
   }
   c.readyToJump = false;
 }

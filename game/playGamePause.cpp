@@ -142,7 +142,6 @@ bool PlayGame::onRestartButton(engine::TouchEvent& e) {
 
 void PlayGame::resetLevel(bool automatic) {
   auto& eng = engine::Engine::get();
-  auto& P = engine::particles();
   // 1. and 2.
   if (highScoreBadge) {
     highScoreBadge->removeSelf();
@@ -161,11 +160,14 @@ void PlayGame::resetLevel(bool automatic) {
   };
   if (automatic) restartAmbient();
   // 3. and 4.
-  for (int k = 0; k < 4; ++k) {
-    const std::string name = "Win" + std::to_string(k);
-    if (P.emitter(name)) {
-      P.stop(name);
-      P.deleteEmitter(name);
+  if (variant.particles) {
+    auto& P = engine::particles();
+    for (int k = 0; k < 4; ++k) {
+      const std::string name = "Win" + std::to_string(k);
+      if (P.emitter(name)) {
+        P.stop(name);
+        P.deleteEmitter(name);
+      }
     }
   }
   gameMenu().cleanWin();
@@ -384,6 +386,7 @@ void PlayGame::leave() {
   pausableTimers().cancelAllTransitions();
   animLock.reset();
   closeOpenWindows();
+  removeStampImpacts();
   if (highScoreBadge) {
     highScoreBadge->removeSelf();
     highScoreBadge.reset();
@@ -394,12 +397,12 @@ void PlayGame::leave() {
     if (skipToken_.id) eng->input().removeTouchListener(skipToken_);
     if (wheelToken_.id) eng->input().removeWheelListener(wheelToken_);
     if (id) eng->input().setFocus(nullptr, *id);
-    engine::cancelTween(playStatics().bounceTransition);
+    engine::cancelTween(statics().bounceTransition);
     engine::particles().cleanUp();
   }
   frameToken_ = keyToken_ = skipToken_ = wheelToken_ = {};
   id.reset();
-  FXLibrary.CleanUp();
+  if (variant.particles) FXLibrary.CleanUp();
   // The modules may already be gone when the whole game shuts down.
   if (auto* km = app::modules().loaded<KitModule>("loadLevels"); km && km->kit) {
     km->kit->cleanAC();

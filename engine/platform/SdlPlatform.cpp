@@ -84,12 +84,18 @@ void SdlPlatform::resize(int w, int h) {
   if (window_) {
     SDL_SetWindowSize(window_, w, h);
   } else if (surface_) {
+    // The new renderer is made while the old one still exists: images tell the renderer their
+    // texture came from by its address, and one made after the old is gone may take that address
+    // and be handed the old renderer's dead textures.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdlRenderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    auto renderer = std::make_unique<SdlRenderer>(sdlRenderer, engine_.display(), *fonts_);
     renderer_.reset();
     SDL_DestroyRenderer(sdlRenderer_);
     SDL_FreeSurface(surface_);
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, engine_.display(), *fonts_);
+    surface_ = surface;
+    sdlRenderer_ = sdlRenderer;
+    renderer_ = std::move(renderer);
   }
   updateSize();
 }
