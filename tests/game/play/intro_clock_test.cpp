@@ -68,7 +68,7 @@ TEST_F(IntroClock, FirstLevelHelpCoversNeitherTheSignNorTheCoinsAndTheCatNotTheS
   }
   for (int i = 0; i < 120 && !pg().playStarted; ++i) ticks(1);
   ASSERT_TRUE(pg().playStarted);
-  EXPECT_TRUE(help->isRemoved());
+  EXPECT_EQ(find(*pg().menu, "Sprites/MenuAndBtns/NeedHelp.png"), nullptr);
   ticks(30);
   EXPECT_FALSE(pg().catSprite().contentBounds().intersects(bubble()));
 }
