@@ -77,6 +77,7 @@ int Game::start() {
                      ? std::move(setup_.networkBackend)
                      : std::make_unique<engine::LocalGameNetworkBackend>(launch.documents, launch.offline);
   network_ = std::make_unique<engine::GameNetwork>(engine_, std::move(backend));
+  network_->setTitles(cfg.gameNetworkTitles());
   g.network = network_.get();
   g.audio = engine::Audio::create(setup_.realAudio);
   engine::Audio* audio = g.audio.get();

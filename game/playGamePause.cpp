@@ -406,11 +406,12 @@ void PlayGame::leave() {
     if (frameToken_.id) eng->removeEnterFrame(frameToken_);
     if (keyToken_.id) eng->input().removeKeyListener(keyToken_);
     if (skipToken_.id) eng->input().removeTouchListener(skipToken_);
+    if (wheelToken_.id) eng->input().removeWheelListener(wheelToken_);
     if (id) eng->input().setFocus(nullptr, *id);
     engine::cancelTween(statics().bounceTransition);
     engine::particles().cleanUp();
   }
-  frameToken_ = keyToken_ = skipToken_ = {};
+  frameToken_ = keyToken_ = skipToken_ = wheelToken_ = {};
   id.reset();
   if (variant.particles) FXLibrary.CleanUp();
   // The modules may already be gone when the whole game shuts down.

@@ -356,8 +356,13 @@ void PlayGame::buildLevel() {
   // 16. Level 1 helps a new player and cannot be skipped.
   const bool finger = variant.level1Help == Level1Help::FingerTutorial;
   if (level == 1) {
+    // With the sign by the cat, under the score at the right, where neither the sign nor a coin
+    // lies while the intro shows the whole level and then the bush.
     auto help = d.newImage(menu.get(), "Sprites/MenuAndBtns/NeedHelp.png", 171, 93);
-    help->setPosition(W() / 2, finger ? H() / 6 : H() / 2);
+    if (finger)
+      help->setPosition(W() / 2, H() / 6);
+    else
+      help->setPosition(W() - 81, 108);
     needHelp_.push_back(help);
     if (!finger) {
       auto tut = d.newImage(levelRecord->mg.get(), "Sprites/MenuAndBtns/TutorialPop.png", 297, 150);
@@ -499,6 +504,7 @@ void PlayGame::startPlay() {
   catSprite().onCollision = [this](const engine::CollisionEvent& e) { return onCatCollision(e); };
   catSprite().onPreCollision = [this](engine::PreCollisionEvent& e) { catPreCollision(e); };
   levelRecord->onTouch = [this](engine::TouchEvent& e) { return onLevelTouch(e); };
+  wheelToken_ = eng.input().addWheelListener([this](const engine::WheelEvent& e) { return onLevelWheel(e); });
   // 6. and 7. The scenery that answers the finger; the taxi's bob.
   auto scenery = [this](engine::TouchEvent& e) { return onSceneryTouch(e); };
   for (const auto& e : levelRecord->fg->entries()) {

@@ -137,6 +137,11 @@ class GameNetwork {
     return request(command, GameNetworkRequest::achievement(identifier));
   }
 
+  // The titles the banner and the views show for achievement identifiers and leaderboard
+  // categories; one without a title shows as it is.
+  void setTitles(std::map<std::string, std::string> titles) { titles_ = std::move(titles); }
+  const std::string& titleOf(const std::string& identifier) const;
+
   // "leaderboards", "achievements", or "" (the service's own screen). False for an unknown
   // view or while one is open.
   bool show(const std::string& view = "");
@@ -144,7 +149,10 @@ class GameNetwork {
   const std::string& openView() const { return viewName_; }
   void closeView();
   bool isBannerShown() const { return banner_ != nullptr; }
+  // The title of the achievement the banner shows.
   const std::string& bannerText() const { return bannerText_; }
+  // The lines of the open view under its title.
+  const std::vector<std::string>& viewLines() const { return viewLines_; }
 
   // Every request, as "command" or "command identifier" / "command category value", for the console and
   // tests.
@@ -172,6 +180,8 @@ class GameNetwork {
   GroupPtr banner_, view_;
   TimerHandle bannerTimer_;
   std::string bannerText_, viewName_;
+  std::vector<std::string> viewLines_;
+  std::map<std::string, std::string> titles_;
 };
 
 }  // namespace engine

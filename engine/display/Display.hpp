@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -6,6 +7,7 @@
 
 #include "engine/display/DisplayObject.hpp"
 #include "engine/display/Shapes.hpp"
+#include "engine/time/Listeners.hpp"
 
 namespace engine {
 
@@ -17,8 +19,11 @@ class Display {
     setWindowSize(contentW, contentH);
   }
 
-  // Screen size in pixels: recomputes the letterbox.
+  // Screen size in pixels: recomputes the letterbox, and tells the resize listeners when it
+  // changed (what is placed by the screen's edges follows them there).
   void setWindowSize(int pxW, int pxH);
+  ListenerToken addResizeListener(std::function<void()> fn) { return resized_.add(std::move(fn)); }
+  void removeResizeListener(ListenerToken t) { resized_.remove(t); }
   int windowWidth() const { return winW_; }
   int windowHeight() const { return winH_; }
   int contentWidth() const { return contentW_; }
@@ -69,6 +74,7 @@ class Display {
   std::string resources_;
   mutable std::map<std::string, bool> fileCache_;
   mutable std::set<std::string> reported_;
+  ListenerList<std::function<void()>> resized_;
 };
 
 }  // namespace engine

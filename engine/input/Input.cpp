@@ -5,6 +5,7 @@ namespace engine {
 void Input::queueTouch(TouchPhase phase, int id, double x, double y) {
   queue_.push_back(TouchIn{phase, id, x, y});
 }
+void Input::queueWheel(double x, double y, double notches) { queue_.push_back(WheelIn{x, y, notches}); }
 void Input::queueKey(const std::string& name, KeyPhase phase) { queue_.push_back(KeyIn{name, phase}); }
 void Input::queueSystem(SystemEventType type) { queue_.push_back(SysIn{type}); }
 void Input::queueMemoryWarning() { queue_.push_back(MemIn{}); }
@@ -152,6 +153,10 @@ void Input::process(const std::vector<Group*>& layers, double nowMs) {
   for (auto& item : items) {
     if (auto* t = std::get_if<TouchIn>(&item)) {
       deliverTouch(*t, layers, nowMs);
+    } else if (auto* w = std::get_if<WheelIn>(&item)) {
+      const WheelEvent ev{w->x, w->y, w->notches, nowMs};
+      wheel_.dispatchOrdered(
+          true, [](bool claimed) { return claimed; }, ev);
     } else if (auto* k = std::get_if<KeyIn>(&item)) {
       KeyEvent ev{k->name, k->phase};
       if (modalKey_) {

@@ -14,11 +14,12 @@ namespace engine {
 using KeyHandler = std::function<bool(const KeyEvent&)>;
 using SystemHandler = std::function<void(const SystemEvent&)>;
 
-// Touches, keys and system events. Events are queued as they arrive and delivered at the start
-// of the next tick, in arrival order.
+// Touches, wheel turns, keys and system events. Events are queued as they arrive and delivered at
+// the start of the next tick, in arrival order.
 class Input {
  public:
   void queueTouch(TouchPhase phase, int id, double x, double y);
+  void queueWheel(double x, double y, double notches);
   void queueKey(const std::string& name, KeyPhase phase);
   void queueSystem(SystemEventType type);
   void queueMemoryWarning();
@@ -40,6 +41,9 @@ class Input {
 
   ListenerToken addTouchListener(TouchHandler h) { return touch_.add(std::move(h)); }
   void removeTouchListener(ListenerToken t) { touch_.remove(t); }
+  // Wheel listeners: the most recently added is asked first; true claims the turn.
+  ListenerToken addWheelListener(WheelHandler h) { return wheel_.add(std::move(h)); }
+  void removeWheelListener(ListenerToken t) { wheel_.remove(t); }
   // Key listeners: the most recently added is asked first; true claims the key.
   ListenerToken addKeyListener(KeyHandler h) { return keys_.add(std::move(h)); }
   void removeKeyListener(ListenerToken t) { keys_.remove(t); }
@@ -62,6 +66,9 @@ class Input {
     int id;
     double x, y;
   };
+  struct WheelIn {
+    double x, y, notches;
+  };
   struct KeyIn {
     std::string name;
     KeyPhase phase;
@@ -70,7 +77,7 @@ class Input {
     SystemEventType type;
   };
   struct MemIn {};
-  using Item = std::variant<TouchIn, KeyIn, SysIn, MemIn>;
+  using Item = std::variant<TouchIn, WheelIn, KeyIn, SysIn, MemIn>;
   void deliverTouch(const TouchIn& t, const std::vector<Group*>& layers, double nowMs);
 
   std::deque<Item> queue_;
@@ -83,6 +90,7 @@ class Input {
   std::weak_ptr<DisplayObject> focusAll_;
   double lastTime_ = 0;
   ListenerList<TouchHandler> touch_;
+  ListenerList<WheelHandler> wheel_;
   ListenerList<KeyHandler> keys_;
   ListenerList<SystemHandler> system_;
   ListenerList<std::function<void()>> memory_;
