@@ -1,12 +1,14 @@
 #pragma once
-// The play scene "playGame": one level played from the intro camera through aiming, launch and
-// the contact rule of every object kind to a win or a loss, with the statistics that follow, the
-// pause, the level resets and the way out.
+// The play scenes "playGame" and "playGameCompare": one level played from the intro camera
+// through aiming, launch and the contact rule of every object kind to a win or a loss, with the
+// statistics that follow, the pause, the level resets and the way out. The two scenes are this
+// one class; what sets them apart is their PlayVariant record (playVariant.hpp).
 //
 // One PlayGame object per visit owns the scene's state; every operation is a member function.
 // The scene manager's module `new` makes it and `clean` forgets it; everything it starts (plain
 // timers and tweens, frame, key and touch listeners) is recorded in the scene's scope and ends
-// with the scene, and its pausable timers and tweens are cancelled when it is left.
+// with the scene, and its pausable timers and tweens are cancelled when it is left. Each scene
+// has its own module values (PlayGameStatics) and its own visit, so the two never share them.
 //
 // The source is split by concern: playGameSetup.cpp (construction, sky, level set-up, intro),
 // playGameFrame.cpp (per-frame update, camera, score clock), playGameAim.cpp (touches, aim,
@@ -26,6 +28,7 @@
 #include "engine/sprite/Sprite.hpp"
 #include "game/gameMenu.hpp"
 #include "game/pausableTimers.hpp"
+#include "game/playVariant.hpp"
 #include "levels/Kit.hpp"
 
 namespace engine {
@@ -33,8 +36,6 @@ class SceneManager;
 }
 
 namespace game {
-
-inline constexpr const char* kPlayGameScene = "playGame";
 
 // Timing and rule constants of the play.
 namespace play {
@@ -53,6 +54,8 @@ inline constexpr double kLaunchPerchMs = 400;
 inline constexpr double kLaunchLockMs = 500;
 inline constexpr double kAutoRestartMs = 1750;
 inline constexpr double kCatBottom = 15;
+inline constexpr double kPinchMinOverWhole = 0.03;  // the closest zoom out: the whole level + 0.03
+inline constexpr double kWheelZoomPerNotch = 1.1;
 }  // namespace play
 
 // Surface offset and snap of a perch type (nothing for types that are no perch).
@@ -67,14 +70,14 @@ double catImpulseOffset(const std::string& catName);
 // The jump sequence for a launch angle in degrees (-180 to 180).
 const char* jumpSequenceFor(double thetaDeg);
 
-// Values of the module that outlive a visit.
+// Values of a scene module that outlive a visit, one set per play scene.
 struct PlayGameStatics {
   double vx = 0, vy = 0;  // the cat's last read velocity
   double top = 0;         // surface offset of the perch snapped to last
   int windNum = 1;        // which wind sound a gust played last
   engine::TweenHandle bounceTransition;
 };
-PlayGameStatics& playStatics();
+PlayGameStatics& playStatics(const char* scene = kPlayGameScene);
 
 // The level kit as a loadable module: made on first need by the play scene, destroyed by
 // unloading "loadLevels".
@@ -84,10 +87,14 @@ struct KitModule {
 
 class PlayGame {
  public:
-  PlayGame();
+  explicit PlayGame(const PlayVariant& variant);
   ~PlayGame();
   PlayGame(const PlayGame&) = delete;
   PlayGame& operator=(const PlayGame&) = delete;
+
+  // What this scene does differently, and its module values.
+  const PlayVariant& variant;
+  PlayGameStatics& statics() const { return playStatics(variant.scene); }
 
   // ---- scene state ----
   engine::GroupPtr sceneGroup;
@@ -125,7 +132,9 @@ class PlayGame {
   std::string ambientKey = "ambientsound1";
   app::TimerStash sceneTimerStash;
   app::TransitionStash sceneTransitionStash;
-  engine::SpriteSetPtr playBirdsSpriteSet, dirtSpriteSet, sparksSpriteSet;
+  engine::SpriteSetPtr titleImpactSpriteSet, playBirdsSpriteSet, dirtSpriteSet, sparksSpriteSet;
+  // The impact sprites around the landed title stamp, until their 450 ms are over.
+  std::vector<engine::SpritePtr> stampImpacts;
   // The aiming touch (none while no aim runs).
   std::optional<int> id;
   // Pan and pinch, beside the record's own fields.
@@ -134,6 +143,8 @@ class PlayGame {
   double xScaleOriginal = 1, yScaleOriginal = 1;
   // A button of this scene has started leaving it: every handler returns at once.
   bool leaving = false;
+  // A level reset runs, from its start until the flash has cleared.
+  bool resetting = false;
   bool playStarted = false;
   int level = 0;
 
@@ -152,6 +163,7 @@ class PlayGame {
   engine::GroupPtr buildSky();
   void buildLevel();
   bool onSkipIntro(engine::TouchEvent& e);
+  void fingerTutorial();
   void startPlay();
   void anchorsFromStart(double s);
 
@@ -160,6 +172,9 @@ class PlayGame {
 
   // ---- aim, launch, pan ----
   bool onLevelTouch(engine::TouchEvent& e);
+  // The mouse wheel zooms the level about the pointer as a pinch would, and does nothing else.
+  bool onLevelWheel(const engine::WheelEvent& e);
+  double zoomMin() const { return wholeLevelScale() + play::kPinchMinOverWhole; }
   void launchCat(const engine::TouchEvent& e);
   void startAnimLock(double ms);
   void trajectoryPreviewStep();
@@ -184,6 +199,8 @@ class PlayGame {
   bool winSequence();
   void recordWin();
   void checkProgressAchievements();
+  // The identifiers of the progress achievements whose test holds, in the order of the tests.
+  std::vector<std::string> progressAchievementsEarned() const;
 
   // ---- pause, resets, leaving ----
   void togglePause();
@@ -215,6 +232,10 @@ class PlayGame {
  private:
   friend struct PlayGameAccess;
   void buildClouds(engine::Group& sky);
+  // An awning's squash and a dish's wobble, each step a tween in the decor stash.
+  void squash(engine::DisplayObject& awning, const Squash& sq);
+  void wobble(engine::DisplayObject& dish, const Wobble& w);
+  void removeStampImpacts();
   void aimStart(engine::TouchEvent& e);
   void arrowUpdate(const engine::TouchEvent& e);
   void recordTouch(const engine::TouchEvent& e);
@@ -225,13 +246,14 @@ class PlayGame {
   std::shared_ptr<char> life_ = std::make_shared<char>(0);
   engine::Physics* physics_ = nullptr;
   levels::LoadLevels* kit_ = nullptr;
-  engine::ListenerToken frameToken_, keyToken_, skipToken_;
+  engine::ListenerToken frameToken_, keyToken_, skipToken_, wheelToken_;
   std::vector<std::shared_ptr<engine::DisplayObject>> needHelp_;
 };
 
-// Registers "playGame" with the scene manager (module `new` and `clean`).
+// Registers both play scenes, "playGame" and "playGameCompare", with the scene manager (module
+// `new` and `clean` of each).
 void registerPlayGame(engine::SceneManager& scenes);
-// The visit in progress (null when the scene is not shown).
+// The visit of a play scene made last and still in progress (null when neither is shown).
 PlayGame* currentPlayGame();
 
 }  // namespace game

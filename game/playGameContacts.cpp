@@ -123,7 +123,10 @@ void PlayGame::countLose(app::LevelColumn column, const std::string& achievement
   auto& db = app::db();
   if (!db.isOpen()) return;
   auto sum = db.countLoss(level, column);
-  if (sum && *sum > 49 && !app::globals().isAndroid()) app::reportAchievement(achievement);
+  if (!sum || *sum <= 49) return;
+  const bool android = app::globals().isAndroid();
+  const bool sent = !android && app::reportAchievement(achievement);
+  if (!sent && android && variant.androidShortUnlocks) app::reportAchievementBare(achievement);
 }
 
 void PlayGame::splat() {
@@ -190,7 +193,7 @@ bool PlayGame::onCatCollision(const engine::CollisionEvent& e) {
     }
     auto spec = perchSpec(*t);
     if (spec && !(rec && rec->sensorBool)) {
-      playStatics().top = spec->offset;
+      statics().top = spec->offset;
       TweenParams p;
       p.time = spec->snapMs;
       p.y = other.y() - spec->offset - 20;
@@ -223,10 +226,11 @@ bool PlayGame::onCatCollision(const engine::CollisionEvent& e) {
 }
 
 namespace {
-// Applies a preset to an emitter, moves and turns it, and starts it.
-void dressEmitter(engine::Emitter* em, const std::string& name,
+// Applies a preset to an emitter, moves and turns it, and starts it: in a scene with effects.
+void dressEmitter(const PlayVariant& v, engine::Emitter* em, const std::string& name,
                   void (ParticleEffects::*preset)(const std::string&), double x, double y,
                   std::optional<double> rot = std::nullopt, bool burst = false) {
+  if (!v.particles) return;
   (FXLibrary.*preset)(name);
   if (em) {
     em->setPosition(x, y);
@@ -253,7 +257,7 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
       if (fall >= play::kSplatFall) return false;
       playGrunt();
       sound("wind2");
-      dressEmitter(c.emitter.get(), "Cat", &ParticleEffects::AttachWindUp, other.x(), other.y());
+      dressEmitter(variant, c.emitter.get(), "Cat", &ParticleEffects::AttachWindUp, other.x(), other.y());
       if (body) {
         const double a = body->getLinearVelocity().x;
         body->setLinearVelocity(a == 0 ? 0.1 : a, 0);
@@ -360,7 +364,7 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
         s.prepare(g->rotation() < 0 ? "slideR" : "slideL");
         s.play();
         s.setRotation(g->rotation());
-        dressEmitter(cat().emitter.get(), "Cat", &ParticleEffects::AttachGutterWater, s.x(), s.y(),
+        dressEmitter(variant, cat().emitter.get(), "Cat", &ParticleEffects::AttachGutterWater, s.x(), s.y(),
                      g->rotation());
       });
       return true;
@@ -383,7 +387,8 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
       const double outX = rec && rec->outX ? *rec->outX : other.x();
       const double outY = rec && rec->outY ? *rec->outY : other.y();
       const double entryRot = other.rotation();
-      dressEmitter(c.emitter.get(), "Cat", &ParticleEffects::AttachSuckIn, other.x(), other.y(), entryRot);
+      dressEmitter(variant, c.emitter.get(), "Cat", &ParticleEffects::AttachSuckIn, other.x(), other.y(),
+                   entryRot);
       startAnimLock(500);
       spr.prepare("cartwheel");
       spr.play();
@@ -413,7 +418,8 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
           physics().start();
           s2.setRotation(0);
           startAnimLock(250);
-          dressEmitter(cat().emitter.get(), "Cat", &ParticleEffects::AttachBlowOut, outX, outY, entryRot);
+          dressEmitter(variant, cat().emitter.get(), "Cat", &ParticleEffects::AttachBlowOut, outX, outY,
+                       entryRot);
           s2.prepare("cartwheel");
           s2.play();
         };
@@ -454,9 +460,7 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
     case ObjType::Awning1:
     case ObjType::Awning3:
     case ObjType::Awning4: {
-      const bool big = t == ObjType::Awning1;
-      thereAndBack(sceneTransitionStash, ptr(other), scaleTo(250, big ? 1.2 : 1.15, big ? 0.8 : 0.84),
-                   scaleTo(250, 1, 1));
+      squash(other, variant.awningLanding[t == ObjType::Awning1 ? 0 : 1]);
       startAnimLock(500);
       spr.prepare("cartwheel");
       spr.play();
@@ -484,20 +488,7 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
           }
         };
         app::newTransition(sprPtr, p);
-        const double a = left ? 24 : -24;
-        TweenParams w1, w2, w3;
-        w1.time = w2.time = w3.time = 125;
-        w1.rotation = a;
-        w2.rotation = -a;
-        w3.rotation = 0;
-        auto& stash = sceneTransitionStash;
-        w2.onComplete = [&stash, w3](engine::DisplayObject& o) {
-          app::newTransition(stash, o.shared_from_this(), w3);
-        };
-        w1.onComplete = [&stash, w2](engine::DisplayObject& o) {
-          app::newTransition(stash, o.shared_from_this(), w2);
-        };
-        app::newTransition(stash, ptr(other), w1);
+        wobble(other, variant.dishLanding);
         startAnimLock(500);
         spr.prepare("cartwheel");
         spr.play();
@@ -578,12 +569,13 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
       fade.onComplete = [](engine::DisplayObject& o) { o.removeSelf(); };
       app::newTransition(sceneTransitionStash, txt, fade);
       ++postersCollected;
-      auto* poster = engine::particles().emitter("Poster");
+      auto* poster = variant.particles ? engine::particles().emitter("Poster") : nullptr;
       if (postersCollected == 3)
-        dressEmitter(poster, "Poster", &ParticleEffects::AttachPosterExplosionGrande, other.x(), other.y(),
-                     std::nullopt, true);
+        dressEmitter(variant, poster, "Poster", &ParticleEffects::AttachPosterExplosionGrande, other.x(),
+                     other.y(), std::nullopt, true);
       else
-        dressEmitter(poster, "Poster", &ParticleEffects::AttachPosterExplosion, other.x(), other.y());
+        dressEmitter(variant, poster, "Poster", &ParticleEffects::AttachPosterExplosion, other.x(),
+                     other.y());
       playSeq(menu->UIPoster.get(), c.name + std::to_string(postersCollected));
       sound("paper");
       TweenParams flip2;
@@ -611,10 +603,10 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
       const double p = rec ? rec->powerOr1() : 1.0;
       double k = right ? (other.x() + 87 - spr.x()) / 175 : (spr.x() - (other.x() - 87)) / 175;
       k = std::clamp(k, 0.2, 1.0);
-      dressEmitter(c.emitter.get(), "Cat", &ParticleEffects::AttachWindAcross, spr.x(), spr.y(),
+      dressEmitter(variant, c.emitter.get(), "Cat", &ParticleEffects::AttachWindAcross, spr.x(), spr.y(),
                    right ? 90 : -90);
-      playStatics().windNum = k <= 0.5 ? 2 : 1;
-      sound("wind" + std::to_string(playStatics().windNum));
+      statics().windNum = k <= 0.5 ? 2 : 1;
+      sound("wind" + std::to_string(statics().windNum));
       TweenParams tw;
       tw.time = 50;
       tw.y = other.y();
@@ -638,10 +630,11 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
 
 void PlayGame::flockReaction(engine::DisplayObject& flock) {
   std::weak_ptr<engine::DisplayObject> wf = ptr(flock);
-  app::newTimer(10, [this, wf](const engine::TimerEvent&) {
+  auto flyOff = [this, wf] {
     if (leaving) return;
     auto f = wf.lock();
     if (!f) return;
+    // Inside a contact event the body's change of kind waits for the step to end.
     auto* b = engine::bodyOf(*f);
     if (b) b->setType(engine::BodyType::Kinematic);
     playSeq(f.get(), "BirdsFly");
@@ -652,7 +645,11 @@ void PlayGame::flockReaction(engine::DisplayObject& flock) {
     const double s = (engine::Engine::get().random().range(1, 4) % 2 == 0) ? 1 : -1;
     f->setXScale(s);
     if (b) b->setLinearVelocity(150 * s, -200);
-  });
+  };
+  if (variant.flockInline)
+    flyOff();
+  else
+    app::newTimer(10, [flyOff](const engine::TimerEvent&) { flyOff(); });
 }
 
 bool PlayGame::electrocute() {
@@ -660,7 +657,7 @@ bool PlayGame::electrocute() {
   if (inputFrozen || spr.sequence() == "shocked" || loseStarted) return true;
   loseStarted = true;
   sound("zap", 1);
-  dressEmitter(cat().emitter.get(), "Cat", &ParticleEffects::AttachElectricity, spr.x(), spr.y());
+  dressEmitter(variant, cat().emitter.get(), "Cat", &ParticleEffects::AttachElectricity, spr.x(), spr.y());
   spr.prepare("shocked");
   spr.play();
   if (cat().shadow) cat().shadow->setVisible(false);
@@ -766,9 +763,11 @@ bool PlayGame::animalControlCatch() {
   app::newTimer(50, [this](const engine::TimerEvent&) {
     if (leaving) return;
     auto& s = catSprite();
-    auto em = engine::particles().createEmitter("Impact5", W() / 2, H() / 2, 0, false, false);
-    levelRecord->fg->insert(em);
-    dressEmitter(em.get(), "Impact5", &ParticleEffects::AttachCatJump, s.x(), s.y());
+    if (variant.particles) {
+      auto em = engine::particles().createEmitter("Impact5", W() / 2, H() / 2, 0, false, false);
+      levelRecord->fg->insert(em);
+      dressEmitter(variant, em.get(), "Impact5", &ParticleEffects::AttachCatJump, s.x(), s.y());
+    }
     if (auto& imp = cat().impact) {
       imp->setPosition(s.x(), s.y() + 10);
       imp->setVisible(true);
@@ -824,12 +823,22 @@ bool PlayGame::animalControlCatch() {
       app::newTransition(van, stopAt);
     }
     if (van) {
+      // The body rocks forward as the van brakes, and the siren bar on its roof with it.
+      auto tiltBody = [this](TweenParams p) {
+        TweenParams bar = p;
+        const auto at = levels::sirenOnRoof(*p.rotation);
+        bar.x = at.x;
+        bar.y = at.y;
+        bar.onComplete = nullptr;
+        engine::transitionTo(van->Siren, bar);
+        app::newTransition(van->Vehicle, std::move(p));
+      };
       TweenParams tilt;
       tilt.time = 300;
       tilt.delay = 1000;
       tilt.easing = engine::easing::outExpo;
       tilt.rotation = -10;
-      tilt.onComplete = [this](engine::DisplayObject& veh) {
+      tilt.onComplete = [this, tiltBody](engine::DisplayObject&) {
         if (!van) return;
         van->FScreetch->setVisible(false);
         van->BScreetch->setVisible(false);
@@ -841,9 +850,9 @@ bool PlayGame::animalControlCatch() {
           van->FWheel->pause();
           van->BWheel->pause();
         };
-        app::newTransition(veh.shared_from_this(), back);
+        tiltBody(back);
       };
-      app::newTransition(van->Vehicle, tilt);
+      tiltBody(tilt);
     }
   };
   app::newTransition(levelRecord, cam);

@@ -68,16 +68,10 @@ bool PlayGame::onSceneryTouch(engine::TouchEvent& e) {
       break;
     }
     case ObjType::SatDish:
-    case ObjType::SatDish2: {
+    case ObjType::SatDish2:
       sound(rnd.range(1, 2) == 1 ? "satdish1" : "satdish2");
-      const double a0 = *t == ObjType::SatDish ? 24 : -24;
-      auto a = step(125), b = step(125), c = step(125);
-      a.rotation = a0;
-      b.rotation = -a0;
-      c.rotation = 0;
-      chain(sceneTransitionStash, obj, {a, b, c});
+      wobble(o, variant.dishTouch);
       break;
-    }
     case ObjType::Awning1:
     case ObjType::Awning3:
     case ObjType::Awning4: {
@@ -85,12 +79,7 @@ bool PlayGame::onSceneryTouch(engine::TouchEvent& e) {
       while (n == lastBounce) n = static_cast<int>(rnd.range(1, 3));
       lastBounce = n;
       sound("bounce" + std::to_string(n));
-      const bool big = *t == ObjType::Awning1;
-      auto a = step(250), b = step(250);
-      a.xScale = big ? 1.2 : 1.15;
-      a.yScale = big ? 0.8 : 0.85;
-      b.xScale = b.yScale = 1;
-      chain(sceneTransitionStash, obj, {a, b});
+      squash(o, variant.awningTouch[*t == ObjType::Awning1 ? 0 : 1]);
       break;
     }
     case ObjType::WireUp:
@@ -128,6 +117,23 @@ bool PlayGame::onSceneryTouch(engine::TouchEvent& e) {
     default: break;
   }
   return false;
+}
+
+void PlayGame::squash(engine::DisplayObject& awning, const Squash& sq) {
+  auto there = step(sq.ms), back = step(sq.ms);
+  there.xScale = sq.xScale;
+  there.yScale = sq.yScale;
+  back.xScale = back.yScale = 1;
+  chain(sceneTransitionStash, awning.shared_from_this(), {there, back});
+}
+
+void PlayGame::wobble(engine::DisplayObject& dish, const Wobble& w) {
+  const double a = levels::isType(dish, ObjType::SatDish2) ? -w.degrees : w.degrees;
+  auto one = step(w.ms), two = step(w.ms), rest = step(w.ms);
+  one.rotation = a;
+  two.rotation = -a;
+  rest.rotation = 0;
+  chain(sceneTransitionStash, dish.shared_from_this(), {one, two, rest});
 }
 
 void PlayGame::dropLeaves(double x, double y, double fall) {
@@ -200,10 +206,10 @@ void PlayGame::bobTaxi(const std::shared_ptr<engine::DisplayObject>& obj, double
   p.time = 75;
   p.y = obj->y() + dir;
   p.onComplete = [this, dir](engine::DisplayObject& o) {
-    playStatics().bounceTransition = {};
+    statics().bounceTransition = {};
     if (!leaving) bobTaxi(o.shared_from_this(), -dir);
   };
-  playStatics().bounceTransition = engine::transitionTo(obj, p);
+  statics().bounceTransition = engine::transitionTo(obj, p);
 }
 
 }  // namespace game

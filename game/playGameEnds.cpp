@@ -16,6 +16,12 @@ using engine::TweenParams;
 using levels::ObjType;
 
 namespace {
+// Where the impact sprites sit around the landed title stamp: offset from its centre, and turn.
+struct StampImpact {
+  double dx, dy, rotation;
+};
+constexpr StampImpact kStampImpacts[] = {{-126, -39, -15}, {110, -60, 17}, {71, 54, 175}, {-102, 69, 170}};
+
 void releaseFocus(PlayGame& pg) {
   auto& in = engine::Engine::get().input();
   if (pg.id) in.setFocus(nullptr, *pg.id);
@@ -49,14 +55,35 @@ void PlayGame::loseSequence() {
       turn.rotation = -5;
       app::newTransition(st.shared_from_this(), turn);
       sound("boom");
-      auto em = engine::particles().createEmitter("Impact1", st.x(), st.y(), 0, false, false);
-      menu->insert(em);
-      FXLibrary.AttachTumbixCloud("Impact1");
-      engine::particles().start("Impact1", true);
+      if (variant.particles) {
+        auto em = engine::particles().createEmitter("Impact1", st.x(), st.y(), 0, false, false);
+        menu->insert(em);
+        FXLibrary.AttachTumbixCloud("Impact1");
+        engine::particles().start("Impact1", true);
+      }
+      if (variant.stampImpacts) {
+        // Above the whole scene, the stamp included, for 450 ms.
+        removeStampImpacts();
+        for (const auto& at : kStampImpacts) {
+          auto imp = engine::newSprite(sceneGroup.get(), titleImpactSpriteSet);
+          imp->setPosition(st.x() + at.dx, st.y() + at.dy);
+          imp->setRotation(at.rotation);
+          imp->prepare("impact");
+          imp->play();
+          stampImpacts.push_back(imp);
+        }
+        app::newTimer(sceneTimerStash, 450, [this](const engine::TimerEvent&) { removeStampImpacts(); });
+      }
       st.toFront();
     };
     app::newTransition(stamp, land);
   });
+}
+
+void PlayGame::removeStampImpacts() {
+  for (auto& imp : stampImpacts)
+    if (!imp->isRemoved()) imp->removeSelf();
+  stampImpacts.clear();
 }
 
 bool PlayGame::winSequence() {
@@ -206,7 +233,10 @@ void PlayGame::recordWin() {
       return ok;
     });
   }
-  if (app::globals().loggedIntoGC && !app::globals().isAndroid()) checkProgressAchievements();
+  auto& g = app::globals();
+  if (g.isAndroid() && variant.androidShortUnlocks)
+    for (const auto& id : progressAchievementsEarned()) app::reportAchievementBare(id);
+  if (g.loggedIntoGC && !g.isAndroid()) checkProgressAchievements();
   app::newTimer(500, [this, newHighScore, p](const engine::TimerEvent&) {
     if (leaving) return;
     app::cancelAllTimers();
@@ -250,6 +280,9 @@ void PlayGame::winScreenSteps(bool newHighScore, int p) {
         g.network->request("setHighScore",
                            engine::GameNetworkRequest::score(app::config().leaderboardCategory, total),
                            [](const engine::GameNetworkEvent&) {});
+      else if (g.isAndroid() && variant.androidHighScore && g.network)
+        g.network->request("setHighScore",
+                           engine::GameNetworkRequest::score(app::config().leaderboardID, total));
     }
     highScoreBadge = engine::display().newGroup(winScreen.get());
     auto nhsb =
@@ -265,6 +298,8 @@ void PlayGame::winScreenSteps(bool newHighScore, int p) {
       b->onTouch = [this](engine::TouchEvent& e) { return onSceneButton(e); };
       b->setAlpha(1);
     }
+    app::console(std::string(variant.scene) + ": level " + std::to_string(level) +
+                 " won, its win screen ready");
   };
   if (p == 0)
     arm();
@@ -274,15 +309,17 @@ void PlayGame::winScreenSteps(bool newHighScore, int p) {
 
 void PlayGame::countUp(int k, int p) {
   if (!winScreen) return;
-  auto& rnd = engine::Engine::get().random();
-  const std::string name = "Win" + std::to_string(k);
-  auto em = engine::particles().createEmitter(name, W() / 2, H() / 2, 0, false, false);
-  sceneGroup->insert(em);
-  FXLibrary.AttachWinScreen(name);
-  em->setPosition(
-      static_cast<double>(rnd.range(static_cast<int64_t>(W() * 0.25), static_cast<int64_t>(W() * 0.75))),
-      static_cast<double>(rnd.range(static_cast<int64_t>(H() * 0.25), static_cast<int64_t>(H() * 0.75))));
-  engine::particles().start(name);
+  if (variant.particles) {
+    auto& rnd = engine::Engine::get().random();
+    const std::string name = "Win" + std::to_string(k);
+    auto em = engine::particles().createEmitter(name, W() / 2, H() / 2, 0, false, false);
+    sceneGroup->insert(em);
+    FXLibrary.AttachWinScreen(name);
+    em->setPosition(
+        static_cast<double>(rnd.range(static_cast<int64_t>(W() * 0.25), static_cast<int64_t>(W() * 0.75))),
+        static_cast<double>(rnd.range(static_cast<int64_t>(H() * 0.25), static_cast<int64_t>(H() * 0.75))));
+    engine::particles().start(name);
+  }
   app::newTimer(350, [this, k, p](const engine::TimerEvent&) {
     if (leaving) return;
     if (!winScreen) return;
@@ -292,21 +329,28 @@ void PlayGame::countUp(int k, int p) {
   });
 }
 
-void PlayGame::checkProgressAchievements() {
+std::vector<std::string> PlayGame::progressAchievementsEarned() const {
   auto& db = app::db();
   const auto& ids = app::config().achievementIds;
   using C = app::LevelColumn;
   using R = app::LevelRange;
-  auto check = [](bool cond, const std::string& id) {
-    if (cond && !app::setContains(app::globals().achievements, id)) app::reportAchievement(id);
+  std::vector<std::string> earned;
+  auto test = [&](bool holds, const std::string& id) {
+    if (holds) earned.push_back(id);
   };
-  check(db.sumLevels(C::NumPosters, R::Stage1).value_or(0) == 36, ids.stage1Posters);
-  check(db.levelValue(12, C::TotalWin).value_or(0) > 0, ids.stage1Complete);
-  check(db.sumLevels(C::NumPosters, R::Stage2).value_or(0) == 36, ids.stage2Posters);
-  check(db.levelValue(24, C::TotalWin).value_or(0) > 0, ids.stage2Complete);
-  check(db.sumLevels(C::NumPosters, R::Stage3).value_or(0) == 36, ids.stage3Posters);
-  check(db.levelValue(36, C::TotalWin).value_or(0) > 0, ids.stage3Complete);
-  check(db.sumLevels(C::HighScore).value_or(0) >= 1000000, ids.millionPoints);
+  test(db.sumLevels(C::NumPosters, R::Stage1).value_or(0) == 36, ids.stage1Posters);
+  test(db.levelValue(12, C::TotalWin).value_or(0) > 0, ids.stage1Complete);
+  test(db.sumLevels(C::NumPosters, R::Stage2).value_or(0) == 36, ids.stage2Posters);
+  test(db.levelValue(24, C::TotalWin).value_or(0) > 0, ids.stage2Complete);
+  test(db.sumLevels(C::NumPosters, R::Stage3).value_or(0) == 36, ids.stage3Posters);
+  test(db.levelValue(36, C::TotalWin).value_or(0) > 0, ids.stage3Complete);
+  test(db.sumLevels(C::HighScore).value_or(0) >= 1000000, ids.millionPoints);
+  return earned;
+}
+
+void PlayGame::checkProgressAchievements() {
+  for (const auto& id : progressAchievementsEarned())
+    if (!app::setContains(app::globals().achievements, id)) app::reportAchievement(id);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
-// The play scene's per-frame update: particles, skyline parallax, trajectory preview, the
-// cat's animation by speed, the camera follow, the shadow, the score clock and the clouds.
+// The play scene's per-frame update: particles (where the scene has them), skyline parallax,
+// trajectory preview, the cat's animation by speed, the camera follow, the shadow, the score
+// clock and the clouds.
 
 #include <cmath>
 
@@ -10,15 +11,16 @@ namespace game {
 
 void PlayGame::onPlayFrame() {
   if (!levelRecord || leaving) return;
-  auto& st = playStatics();
+  auto& st = statics();
   auto& c = cat();
   auto& spr = catSprite();
   // 1.
-  engine::particles().update();
-  // 2. The skyline grows a little as the camera zooms in.
+  if (variant.particles) engine::particles().update();
+  // 2. The skyline grows as the camera zooms in (a level no larger than the screen never zooms).
   if (farBackground) {
     const double s0 = wholeLevelScale(), s = scale();
-    const double k = s0 < 1 ? 0.9 + 0.15 * std::abs(s0 - s) / (1 - s0) : 1.0;
+    const auto& px = variant.skyline;
+    const double k = s0 < 1 ? px.base + px.range * std::abs(s0 - s) / (1 - s0) : 1.0;
     farBackground->setScale(k);
   }
   // 3.

@@ -1,7 +1,9 @@
-// The play scene's construction, its sky, the level set-up with the intro camera, the skip of
-// the intro and the start of play; the scene module's registration.
+// The play scenes' construction, their sky, the level set-up with the intro camera (and level
+// 1's help), the skip of the intro and the start of play; the two scene modules, each with its
+// record of differences, its module values and its visit.
 
 #include <cmath>
+#include <string_view>
 
 #include "app/globals.hpp"
 #include "engine/particles/Particles.hpp"
@@ -15,7 +17,55 @@ namespace game {
 using levels::ObjType;
 
 namespace {
-std::shared_ptr<PlayGame> gCurrent;
+constexpr PlayVariant kPlayGameVariant{
+    .scene = kPlayGameScene,
+    .particles = true,
+    .keyPause = true,
+    .flockInline = false,
+    .androidShortUnlocks = false,
+    .androidHighScore = false,
+    .stampImpacts = false,
+    .awningLanding = {{1.2, 0.8, 250}, {1.15, 0.84, 250}},
+    .awningTouch = {{1.2, 0.8, 250}, {1.15, 0.85, 250}},
+    .dishLanding = {24, 125},
+    .dishTouch = {24, 125},
+    .skyline = {0.9, 0.15},
+    .clouds = {0.6, 110, false},
+    .level1Help = Level1Help::TutorialImage,
+};
+
+constexpr PlayVariant kPlayGameCompareVariant{
+    .scene = kPlayGameCompareScene,
+    .particles = false,
+    .keyPause = false,
+    .flockInline = true,
+    .androidShortUnlocks = true,
+    .androidHighScore = true,
+    .stampImpacts = true,
+    .awningLanding = {{1.1, 0.9, 40}, {1.06, 0.96, 40}},
+    .awningTouch = {{1.1, 0.9, 40}, {1.06, 0.94, 40}},
+    .dishLanding = {12, 45},
+    .dishTouch = {12, 45},
+    .skyline = {0.75, 0.25},
+    .clouds = {0.4, 120, true},
+    .level1Help = Level1Help::FingerTutorial,
+};
+
+// A scene module: its record, the values it keeps between visits, and its visit in progress.
+struct PlayModule {
+  const PlayVariant& variant;
+  PlayGameStatics statics;
+  std::shared_ptr<PlayGame> visit;
+};
+
+PlayModule& playModule(const char* scene) {
+  static PlayModule play{kPlayGameVariant, {}, nullptr};
+  static PlayModule compare{kPlayGameCompareVariant, {}, nullptr};
+  return std::string_view(scene) == kPlayGameCompareScene ? compare : play;
+}
+
+// The visit made last, of either scene.
+std::weak_ptr<PlayGame> gLatest;
 
 engine::Sprite* asSprite(engine::DisplayObject* o) { return dynamic_cast<engine::Sprite*>(o); }
 
@@ -32,12 +82,17 @@ engine::SpriteSetPtr makeSet(const char* file, double w, double h, int frames) {
 }
 }  // namespace
 
-PlayGameStatics& playStatics() {
-  static PlayGameStatics s;
-  return s;
+const PlayVariant* playVariant(const char* scene) {
+  if (!scene) return nullptr;
+  const std::string_view s(scene);
+  if (s == kPlayGameScene) return &kPlayGameVariant;
+  if (s == kPlayGameCompareScene) return &kPlayGameCompareVariant;
+  return nullptr;
 }
 
-PlayGame* currentPlayGame() { return gCurrent.get(); }
+PlayGameStatics& playStatics(const char* scene) { return playModule(scene).statics; }
+
+PlayGame* currentPlayGame() { return gLatest.lock().get(); }
 
 std::optional<PerchSpec> perchSpec(ObjType t) {
   switch (t) {
@@ -87,7 +142,7 @@ double PlayGame::wholeLevelScale() const {
   return std::max(W() / levelRecord->XMax, H() / levelRecord->YMax);
 }
 
-PlayGame::PlayGame() {
+PlayGame::PlayGame(const PlayVariant& v) : variant(v) {
   auto& eng = engine::Engine::get();
   // 1. Whatever the shared stashes hold last is stopped.
   app::cancelAllTimers();
@@ -97,7 +152,7 @@ PlayGame::PlayGame() {
   cameraAnchorX = W() / 2;
   cameraAnchorY = H() / 4;
   level = app::globals().selectedLvl;
-  playStatics().vx = playStatics().vy = 0;
+  statics().vx = statics().vy = 0;
   // 3. and 5. The physics world with the play's settings, the modules of the visit.
   physics_ = &app::modules().require<engine::Physics>("physics");
   physics_->start();
@@ -109,7 +164,11 @@ PlayGame::PlayGame() {
   kit_ = kitModule.kit.get();
   gameMenu();
   pausableTimers();
-  // 4. The decor sprite sets.
+  // 4. The sprite sets: the title stamp's impacts where the scene has them, then the decor's.
+  if (variant.stampImpacts) {
+    titleImpactSpriteSet = makeSet("Sprites/Impact.png", 67, 34, 4);
+    titleImpactSpriteSet->addSequence("impact", 1, 4, 400, 0);
+  }
   playBirdsSpriteSet = makeSet("Sprites/Birds.png", 20, 10, 24);
   playBirdsSpriteSet->addSequence("Birds", 1, 1, 1000, 0);
   playBirdsSpriteSet->addSequence("BirdsFly", 1, 24, 2000, 0);
@@ -117,12 +176,12 @@ PlayGame::PlayGame() {
   dirtSpriteSet->addSequence("Dirt", 1, 4, 300, 1);
   sparksSpriteSet = makeSet("Sprites/Electricity.png", 50, 51, 12);
   sparksSpriteSet->addSequence("Sparks", 1, 6, 500, 0);
-  // 6. The particle types, before the cat dresses its emitter.
-  FXLibrary.Initialize();
-  if (!levels::catEmitterHook())
-    levels::setCatEmitterHook([](levels::CatActor& c) {
-      if (c.emitter) FXLibrary.AttachCatJump(c.emitter->name);
-    });
+  // 6. The particle types, before the cat dresses its emitter. The cat dresses it in both scenes;
+  // in a scene without effects no particle type is defined, so the dressing shows nothing.
+  if (variant.particles) FXLibrary.Initialize();
+  levels::setCatEmitterHook([](levels::CatActor& c) {
+    if (c.emitter) FXLibrary.AttachCatJump(c.emitter->name);
+  });
   // 7.
   lastTapTime = eng.now();
   // 8.
@@ -139,7 +198,7 @@ PlayGame::PlayGame() {
 
 PlayGame::~PlayGame() {
   if (!leaving) leave();
-  for (auto* set : {&playBirdsSpriteSet, &dirtSpriteSet, &sparksSpriteSet})
+  for (auto* set : {&titleImpactSpriteSet, &playBirdsSpriteSet, &dirtSpriteSet, &sparksSpriteSet})
     if (*set) (*set)->sheet()->release();
 }
 
@@ -153,7 +212,7 @@ engine::GroupPtr PlayGame::buildSky() {
         sky.get(), level <= 12 ? "Sprites/BackgroundStage1.png" : "Sprites/BackgroundStage2.png", 400, 600);
     back->setPosition(W() / 2, H() / 2);
   }
-  if (level >= 13) buildClouds(*sky);
+  if (level >= 13 && !variant.clouds.inFrontOfSkyline) buildClouds(*sky);
   if (level >= 1 && level <= 24) {
     const bool s1 = level <= 12;
     farBackground = d.newImage(sky.get(), s1 ? "Sprites/Background2.png" : "Sprites/Background3.png",
@@ -161,6 +220,7 @@ engine::GroupPtr PlayGame::buildSky() {
     farBackground->setReferencePoint(engine::RefPoint::BottomCenter);
     farBackground->setPosition(W() / 2, H() - d.screenOriginY());
   }
+  if (level >= 13 && variant.clouds.inFrontOfSkyline) buildClouds(*sky);
   return sky;
 }
 
@@ -173,10 +233,9 @@ void PlayGame::buildClouds(engine::Group& sky) {
                  {"Sprites/Cloud3.png", 168, 48},
                  {"Sprites/Cloud4.png", 168, 48}};
   auto& rnd = engine::Engine::get().random();
-  const double lowest = level >= 13 ? 0.6 : 1.4;
   double s = 1, x = -180, rowY = 0;
   int k = 0;
-  while (s >= lowest - 1e-9) {
+  while (s >= variant.clouds.lowestScale - 1e-9) {
     while (x + 170 < W() + 180) {
       const auto& c = kClouds[rnd.range(1, 4) - 1];
       const double j = static_cast<double>(rnd.range(-30, 30));
@@ -192,7 +251,7 @@ void PlayGame::buildClouds(engine::Group& sky) {
     }
     s -= 0.2;
     x = -static_cast<double>(rnd.range(250, 300));
-    rowY += 110 * s;
+    rowY += variant.clouds.spacing * s;
   }
 }
 
@@ -222,9 +281,11 @@ void PlayGame::buildLevel() {
   sceneGroup->insert(levelRecord);
   sceneGroup->insert(menu);
   // 5. The coins' poster burst.
-  auto poster = engine::particles().createEmitter("Poster", W() / 2, H() / 2, 0, false, false);
-  levelRecord->mg->insert(poster);
-  FXLibrary.AttachPosterExplosion("Poster");
+  if (variant.particles) {
+    auto poster = engine::particles().createEmitter("Poster", W() / 2, H() / 2, 0, false, false);
+    levelRecord->mg->insert(poster);
+    FXLibrary.AttachPosterExplosion("Poster");
+  }
   // 6. and 7.
   frameTick = 0;
   elapsedSeconds = 0;
@@ -293,13 +354,21 @@ void PlayGame::buildLevel() {
   // 14. and 15.
   if (app::globals().loading) app::globals().loading->setVisible(false);
   frameToken_ = eng.addEnterFrame([this](const engine::FrameEvent&) { onPlayFrame(); });
-  // 16.
+  // 16. Level 1 helps a new player and cannot be skipped.
+  const bool finger = variant.level1Help == Level1Help::FingerTutorial;
   if (level == 1) {
+    // With the sign by the cat, under the score at the right, where neither the sign nor a coin
+    // lies while the intro shows the whole level and then the bush.
     auto help = d.newImage(menu.get(), "Sprites/MenuAndBtns/NeedHelp.png", 171, 93);
-    help->setPosition(W() / 2, H() / 2);
+    if (finger)
+      help->setPosition(W() / 2, H() / 6);
+    else
+      help->setPosition(W() - 81, 108);
     needHelp_.push_back(help);
-    auto tut = d.newImage(levelRecord->mg.get(), "Sprites/MenuAndBtns/TutorialPop.png", 297, 150);
-    tut->setPosition(catSprite().x() - 10, catSprite().y() - 50);
+    if (!finger) {
+      auto tut = d.newImage(levelRecord->mg.get(), "Sprites/MenuAndBtns/TutorialPop.png", 297, 150);
+      tut->setPosition(catSprite().x() - 10, catSprite().y() - 50);
+    }
   } else {
     skipToken_ = eng.input().addTouchListener([this](engine::TouchEvent& e) { return onSkipIntro(e); });
   }
@@ -314,6 +383,10 @@ void PlayGame::buildLevel() {
     p.x = -cx + cameraAnchorX;
     p.y = -cy + cameraAnchorY;
     p.onComplete = [this](engine::DisplayObject&) {
+      if (level == 1 && variant.level1Help == Level1Help::FingerTutorial) {
+        fingerTutorial();
+        return;
+      }
       for (auto& h : needHelp_) h->removeSelf();
       needHelp_.clear();
       startPlay();
@@ -351,9 +424,73 @@ bool PlayGame::onSkipIntro(engine::TouchEvent& e) {
   return false;
 }
 
+void PlayGame::fingerTutorial() {
+  auto fingerSet = makeSet("Sprites/MenuAndBtns/Finger.png", 118, 169, 2);
+  fingerSet->addSequence("FingerUp", 1, 1, 10, 1);
+  fingerSet->addSequence("FingerDown", 2, 1, 10, 1);
+  auto popSet = makeSet("Sprites/MenuAndBtns/TutPop.png", 358, 358, 3);
+  popSet->addSequence("one", 1, 1, 10, 1);
+  popSet->addSequence("two", 2, 1, 10, 1);
+  popSet->addSequence("three", 3, 1, 10, 1);
+  // 1. The picture of the three steps and the finger that shows them.
+  auto pop = engine::newSprite(menu.get(), popSet);
+  pop->setPosition(W() / 2, H() / 2);
+  pop->setScale(0.5);
+  playSeq(pop.get(), "one");
+  auto hand = engine::newSprite(menu.get(), fingerSet);
+  hand->setPosition(W() / 2 + 150, H() / 2 + 150);
+  playSeq(hand.get(), "FingerUp");
+  // 3. The finger lifts, and the tutorial fades; each sheet goes with its sprite, and play starts
+  // when "NeedHelp" has gone.
+  auto fadeAway = [this, pop, hand](engine::DisplayObject&) {
+    playSeq(hand.get(), "FingerUp");
+    playSeq(pop.get(), "three");
+    app::newTimer(1000, [this, pop, hand](const engine::TimerEvent&) {
+      auto fade = [](std::function<void(engine::DisplayObject&)> done) {
+        engine::TweenParams p;
+        p.time = 200;
+        p.alpha = 0;
+        p.onComplete = std::move(done);
+        return p;
+      };
+      app::newTransition(hand, fade([](engine::DisplayObject& o) {
+                           if (auto* s = asSprite(&o)) s->set()->sheet()->release();
+                         }));
+      app::newTransition(pop, fade([](engine::DisplayObject& o) {
+                           if (auto* s = asSprite(&o)) s->set()->sheet()->release();
+                         }));
+      for (auto& h : needHelp_)
+        app::newTransition(h, fade([this](engine::DisplayObject& o) {
+                             o.removeSelf();
+                             needHelp_.clear();
+                             startPlay();
+                           }));
+      if (needHelp_.empty()) startPlay();
+    });
+  };
+  // 2. The finger presses on the cat, then drags back to aim.
+  engine::TweenParams press;
+  press.time = 1250;
+  press.x = W() / 2 + 5;
+  press.y = H() / 2 + 45;
+  press.onComplete = [this, pop, fadeAway](engine::DisplayObject& h) {
+    playSeq(&h, "FingerDown");
+    playSeq(pop.get(), "two");
+    engine::TweenParams drag;
+    drag.delay = 500;
+    drag.time = 1250;
+    drag.x = W() / 2 - 120;
+    drag.y = H() / 2 - 50;
+    drag.onComplete = fadeAway;
+    app::newTransition(h.shared_from_this(), drag);
+  };
+  app::newTransition(hand, press);
+}
+
 void PlayGame::startPlay() {
   if (playStarted) return;
   playStarted = true;
+  app::console(std::string(variant.scene) + ": level " + std::to_string(level) + " in play");
   auto& eng = engine::Engine::get();
   // 1.
   if (skipToken_.id) {
@@ -363,10 +500,12 @@ void PlayGame::startPlay() {
   // 2. to 5.
   menu->restart->onTouch = [this](engine::TouchEvent& e) { return onRestartButton(e); };
   menu->exit->onTouch = [this](engine::TouchEvent& e) { return onSceneButton(e); };
-  keyToken_ = eng.input().addKeyListener([this](const engine::KeyEvent& e) { return onGameKey(e); });
+  if (variant.keyPause)
+    keyToken_ = eng.input().addKeyListener([this](const engine::KeyEvent& e) { return onGameKey(e); });
   catSprite().onCollision = [this](const engine::CollisionEvent& e) { return onCatCollision(e); };
   catSprite().onPreCollision = [this](engine::PreCollisionEvent& e) { catPreCollision(e); };
   levelRecord->onTouch = [this](engine::TouchEvent& e) { return onLevelTouch(e); };
+  wheelToken_ = eng.input().addWheelListener([this](const engine::WheelEvent& e) { return onLevelWheel(e); });
   // 6. and 7. The scenery that answers the finger; the taxi's bob.
   auto scenery = [this](engine::TouchEvent& e) { return onSceneryTouch(e); };
   for (const auto& e : levelRecord->fg->entries()) {
@@ -413,24 +552,32 @@ void PlayGame::startPlay() {
 }
 
 void registerPlayGame(engine::SceneManager& scenes) {
-  engine::SceneModule m;
-  m.create = [](const engine::SceneParams&) -> engine::GroupPtr {
-    gCurrent.reset();
-    auto pg = std::make_shared<PlayGame>();
-    gCurrent = pg;
-    // The visit ends with its scene, however the scene goes.
-    if (auto* scope = engine::Scope::current())
-      scope->onEnd([w = std::weak_ptr<PlayGame>(pg)] {
-        if (auto p = w.lock(); p && p == gCurrent) gCurrent.reset();
-      });
-    return pg->sceneGroup;
-  };
-  m.clean = [] {
-    if (auto* ph = app::modules().loaded<engine::Physics>("physics")) ph->stop();
-    gCurrent.reset();
-  };
-  m.images = [] { return playImages(app::globals().selectedLvl); };
-  scenes.registerModule(kPlayGameScene, std::move(m));
+  for (const PlayVariant* v : {&kPlayGameVariant, &kPlayGameCompareVariant}) {
+    PlayModule& mod = playModule(v->scene);
+    engine::SceneModule m;
+    m.create = [&mod](const engine::SceneParams&) -> engine::GroupPtr {
+      // A visit of either play scene ends before the next one loads the modules they share.
+      playModule(kPlayGameScene).visit.reset();
+      playModule(kPlayGameCompareScene).visit.reset();
+      auto pg = std::make_shared<PlayGame>(mod.variant);
+      mod.visit = pg;
+      gLatest = pg;
+      // The visit ends with its scene, however the scene goes.
+      if (auto* scope = engine::Scope::current())
+        scope->onEnd([&mod, w = std::weak_ptr<PlayGame>(pg)] {
+          if (auto p = w.lock(); p && p == mod.visit) mod.visit.reset();
+        });
+      return pg->sceneGroup;
+    };
+    m.clean = [&mod] {
+      mod.visit.reset();
+      // The physics is stopped unless the other play scene has already taken it over.
+      if (!currentPlayGame())
+        if (auto* ph = app::modules().loaded<engine::Physics>("physics")) ph->stop();
+    };
+    m.images = [] { return playImages(app::globals().selectedLvl); };
+    scenes.registerModule(v->scene, std::move(m));
+  }
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "engine/Engine.hpp"
 
@@ -37,7 +38,9 @@ bool releasableAfterBuild(ObjType t) {
 
 }  // namespace
 
-void registerLevel(int n, LevelBuilder builder) { registry()[n] = std::move(builder); }
+LevelBuilder registerLevel(int n, LevelBuilder builder) {
+  return std::exchange(registry()[n], std::move(builder));
+}
 void unregisterLevel(int n) { registry().erase(n); }
 bool isLevelRegistered(int n) { return registry().count(n) != 0; }
 
@@ -355,6 +358,10 @@ void LoadLevels::cleanLevel() {
   }
 }
 
+engine::Point sirenOnRoof(double bodyRotationDeg) {
+  return engine::Affine::rotateDeg(bodyRotationDeg).apply(kSirenOnRoof);
+}
+
 VanPtr LoadLevels::createAnimalControl(LevelRecord& record) {
   // The kit keeps the sheets of the van made last. A van made before without cleanAC keeps its
   // own sheets alive through its sprites and lets them go when it is removed.
@@ -397,7 +404,7 @@ VanPtr LoadLevels::createAnimalControl(LevelRecord& record) {
   van->BWheel = make(wheelSet, "Wheel", 0.91, 78, 82);
   van->FScreetch = make(screetchSet, "Screetch", 1, -105 + 31, 82 + 25);
   van->BScreetch = make(screetchSet, "Screetch", 1, 78 + 31, 82 + 25);
-  van->Siren = make(sirenSet, "Siren", 1, -10, -55);
+  van->Siren = make(sirenSet, "Siren", 1, kSirenOnRoof.x, kSirenOnRoof.y);
   van->FScreetch->setVisible(false);
   van->BScreetch->setVisible(false);
   return van;

@@ -127,8 +127,8 @@ class LoadLevels;
 using LevelBuilder = std::function<LevelRecordPtr(LoadLevels&)>;
 
 // The builders level1 .. level36 by number. Builder files register through TUMBIX_LEVEL;
-// tests may register their own.
-void registerLevel(int n, LevelBuilder builder);
+// tests may register their own. Returns the builder it replaced (empty when there was none).
+LevelBuilder registerLevel(int n, LevelBuilder builder);
 void unregisterLevel(int n);
 bool isLevelRegistered(int n);
 

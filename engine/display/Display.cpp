@@ -9,11 +9,14 @@
 namespace engine {
 
 void Display::setWindowSize(int pxW, int pxH) {
-  winW_ = std::max(1, pxW);
-  winH_ = std::max(1, pxH);
+  const int w = std::max(1, pxW), h = std::max(1, pxH);
+  const bool changed = w != winW_ || h != winH_;
+  winW_ = w;
+  winH_ = h;
   scale_ = std::min(static_cast<double>(winW_) / contentW_, static_cast<double>(winH_) / contentH_);
   offX_ = (winW_ - contentW_ * scale_) / 2;
   offY_ = (winH_ - contentH_ * scale_) / 2;
+  if (changed) resized_.dispatch();
 }
 
 bool Display::fileExists(const std::string& rel) const {

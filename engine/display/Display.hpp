@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "engine/display/DisplayObject.hpp"
 #include "engine/display/Shapes.hpp"
+#include "engine/time/Listeners.hpp"
 
 namespace engine {
 
@@ -20,8 +22,11 @@ class Display {
     setWindowSize(contentW, contentH);
   }
 
-  // Screen size in pixels: recomputes the letterbox.
+  // Screen size in pixels: recomputes the letterbox, and tells the resize listeners when it
+  // changed (what is placed by the screen's edges follows them there).
   void setWindowSize(int pxW, int pxH);
+  ListenerToken addResizeListener(std::function<void()> fn) { return resized_.add(std::move(fn)); }
+  void removeResizeListener(ListenerToken t) { resized_.remove(t); }
   int windowWidth() const { return winW_; }
   int windowHeight() const { return winH_; }
   int contentWidth() const { return contentW_; }
@@ -81,6 +86,7 @@ class Display {
   mutable std::map<std::string, bool> fileCache_;
   mutable std::set<std::string> reported_;
   std::deque<std::string> warmQueue_;
+  ListenerList<std::function<void()>> resized_;
 };
 
 }  // namespace engine

@@ -79,7 +79,12 @@ void Particles::report(const std::string& what) const {
   if (reported_.insert(what).second) std::fprintf(stderr, "Particles: %s\n", what.c_str());
 }
 
+void Particles::note(const char* op, const std::string& name) const {
+  ++calls_[name.empty() ? std::string(op) : std::string(op) + " " + name];
+}
+
 void Particles::createType(const std::string& name, const ParticleTypeDef& def) {
+  note("createType", name);
   auto& slot = types_[name];
   // Redefined in place: particles already made of the type take the new settings.
   if (!slot) slot = std::make_unique<ParticleType>();
@@ -94,7 +99,8 @@ const ParticleTypeDef* Particles::typeDef(const std::string& name) const {
 
 EmitterPtr Particles::createEmitter(const std::string& name, double x, double y, double direction, bool,
                                     bool) {
-  deleteEmitter(name);
+  note("createEmitter", name);
+  removeEmitter(name);
   auto e = std::make_shared<Emitter>(name);
   e->setPosition(x, y);
   e->setRotation(direction);
@@ -104,6 +110,11 @@ EmitterPtr Particles::createEmitter(const std::string& name, double x, double y,
 }
 
 Emitter* Particles::emitter(const std::string& name) const {
+  note("emitter", name);
+  return lookup(name);
+}
+
+Emitter* Particles::lookup(const std::string& name) const {
   auto it = emitters_.find(name);
   if (it == emitters_.end()) return nullptr;
   auto e = it->second.lock();
@@ -111,7 +122,8 @@ Emitter* Particles::emitter(const std::string& name) const {
 }
 
 Emitter* Particles::find(const std::string& name, const char* op) const {
-  Emitter* e = emitter(name);
+  note(op, name);
+  Emitter* e = lookup(name);
   if (!e) report(std::string(op) + ": no emitter \"" + name + "\"");
   return e;
 }
@@ -154,6 +166,11 @@ void Particles::stop(const std::string& emitter) {
 }
 
 void Particles::deleteEmitter(const std::string& name) {
+  note("deleteEmitter", name);
+  removeEmitter(name);
+}
+
+void Particles::removeEmitter(const std::string& name) {
   auto it = emitters_.find(name);
   if (it == emitters_.end()) return;
   if (auto e = it->second.lock()) {
@@ -165,8 +182,9 @@ void Particles::deleteEmitter(const std::string& name) {
 }
 
 void Particles::cleanUp() {
+  note("cleanUp");
   const auto names = emitters_;
-  for (const auto& [name, w] : names) deleteEmitter(name);
+  for (const auto& [name, w] : names) removeEmitter(name);
   emitters_.clear();
   types_.clear();
 }
@@ -179,6 +197,7 @@ size_t Particles::liveParticles() const {
 }
 
 void Particles::update() {
+  note("update");
   for (auto it = emitters_.begin(); it != emitters_.end();) {
     auto e = it->second.lock();
     if (!e || e->isRemoved()) {

@@ -166,10 +166,19 @@ class Particles {
 
   size_t liveParticles() const;
 
+  // How often each operation above has been asked for since the facility was made, by
+  // operation and the emitter or type it named: "createType Spark", "createEmitter Cat",
+  // "emitter Poster", "attach Cat", "start Cat", "update", "cleanUp". What a scene asks of the
+  // facility, for tests; the facility's own inner work is not counted.
+  const std::map<std::string, long>& calls() const { return calls_; }
+
   ~Particles();
 
  private:
   Particles() = default;
+  void note(const char* op, const std::string& name = {}) const;
+  Emitter* lookup(const std::string& name) const;
+  void removeEmitter(const std::string& name);
   Emitter* find(const std::string& name, const char* op) const;
   void emit(Emitter& e, const ParticleType& t, int n);
   void step(Emitter& e, double dtMs);
@@ -179,6 +188,7 @@ class Particles {
   // Only emitters listed here hold particles, so a type outlives every particle made of it.
   std::map<std::string, std::weak_ptr<Emitter>> emitters_;
   mutable std::set<std::string> reported_;
+  mutable std::map<std::string, long> calls_;
 };
 
 // Shortcut to the running engine's facility.

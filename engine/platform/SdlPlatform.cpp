@@ -19,9 +19,8 @@ namespace engine {
 namespace {
 // Milliseconds of a tick that loading images ahead may take in a window.
 constexpr double kWarmMsPerTick = 8;
-// Synthetic touch ids: fingers start here; the wheel's pinch uses two more.
+// Touch ids of the fingers start here; the mouse is touch 0.
 constexpr int kFingerBase = 1;
-constexpr int kWheelTouchA = 9001, kWheelTouchB = 9002;
 }  // namespace
 
 SdlPlatform::SdlPlatform(Engine& engine, const LaunchOptions& opts) : engine_(engine), opts_(opts) {
@@ -145,13 +144,22 @@ void SdlPlatform::resize(int w, int h) {
   if (window_) {
     SDL_SetWindowSize(window_, w, h);
   } else if (surface_) {
+    // The new renderer, and the recorder that draws through it, are made while the old ones
+    // still exist: images tell the renderer their texture came from by its address, and one
+    // made after the old is gone may take that address and be handed the old renderer's dead
+    // textures.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdlRenderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    auto renderer = std::make_unique<SdlRenderer>(sdlRenderer, engine_.display(), *fonts_);
+    auto recorder = std::make_unique<FrameRecorder>(*renderer);
     recorder_.reset();
     renderer_.reset();
     SDL_DestroyRenderer(sdlRenderer_);
     SDL_FreeSurface(surface_);
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
-    makeRenderer();
+    surface_ = surface;
+    sdlRenderer_ = sdlRenderer;
+    renderer_ = std::move(renderer);
+    recorder_ = std::move(recorder);
   }
   updateSize();
   recorder_->forget();
@@ -211,17 +219,11 @@ void SdlPlatform::handle(const SDL_Event& e) {
       }
       break;
     case SDL_MOUSEWHEEL: {
-      // The wheel pinches about the pointer: two virtual touches spread or close in.
-      int mx = 0, my = 0;
-      SDL_GetMouseState(&mx, &my);
-      const Point p = toContent(mx, my);
-      const double d0 = 60, d1 = d0 * std::clamp(1.0 + 0.1 * e.wheel.y, 0.5, 2.0);
-      in.queueTouch(TouchPhase::Began, kWheelTouchA, p.x - d0 / 2, p.y);
-      in.queueTouch(TouchPhase::Began, kWheelTouchB, p.x + d0 / 2, p.y);
-      in.queueTouch(TouchPhase::Moved, kWheelTouchA, p.x - d1 / 2, p.y);
-      in.queueTouch(TouchPhase::Moved, kWheelTouchB, p.x + d1 / 2, p.y);
-      in.queueTouch(TouchPhase::Ended, kWheelTouchA, p.x - d1 / 2, p.y);
-      in.queueTouch(TouchPhase::Ended, kWheelTouchB, p.x + d1 / 2, p.y);
+      // A wheel turn of its own at the pointer, never a touch: what it does is up to the scene.
+      const Point p = toContent(e.wheel.mouseX, e.wheel.mouseY);
+      const double notches =
+          e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+      if (notches != 0) in.queueWheel(p.x, p.y, notches);
       break;
     }
     case SDL_FINGERDOWN:

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/display/Display.hpp"
@@ -126,6 +127,32 @@ constexpr size_t kKeepBudget = 80u << 20;
 constexpr int kMaxGradientPx = 4096;
 
 Uint8 byte(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
+
+// What is wrong with a font file whose tables lie past its end, as in a cut-off copy: the font
+// renderer opens such a file and then draws its glyphs blank without a word. Empty when every
+// table of its directory lies within the file (collections and files it cannot read are left
+// to the font renderer).
+std::string fontFileProblem(const std::string& path) {
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  if (!f) return {};
+  const auto size = static_cast<unsigned long long>(f.tellg());
+  f.seekg(0);
+  unsigned char head[12];
+  if (!f.read(reinterpret_cast<char*>(head), sizeof head)) return "it is too short to be a font";
+  if (std::memcmp(head, "ttcf", 4) == 0) return {};
+  auto be32 = [](const unsigned char* p) {
+    return static_cast<unsigned long long>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+  };
+  const int tables = head[4] << 8 | head[5];
+  for (int i = 0; i < tables; ++i) {
+    unsigned char rec[16];
+    if (!f.read(reinterpret_cast<char*>(rec), sizeof rec)) return "its table directory is cut off";
+    if (be32(rec + 8) + be32(rec + 12) > size)
+      return "it is cut off: its tables need " + std::to_string(be32(rec + 8) + be32(rec + 12)) +
+             " bytes, it has " + std::to_string(size);
+  }
+  return {};
+}
 }  // namespace
 
 void setFontFile(const std::string& name, const std::string& relativePath) {
@@ -149,6 +176,14 @@ TTF_Font* FontCache::get(const std::string& name, int px) {
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   if (!TTF_WasInit()) TTF_Init();
+  if (checked_.insert(name).second) {
+    if (const std::string problem = fontFileProblem(fileFor(name)); !problem.empty()) {
+      damaged_.insert(name);
+      std::fprintf(stderr, "Font %s cannot be used (%s): %s; its texts are not drawn\n", name.c_str(),
+                   fileFor(name).c_str(), problem.c_str());
+    }
+  }
+  if (damaged_.count(name)) return fonts_[key] = nullptr;
   TTF_Font* f = TTF_OpenFont(fileFor(name).c_str(), px);
   if (!f && reported_.insert(name).second)
     std::fprintf(stderr, "Font not found: %s (%s)\n", name.c_str(), fileFor(name).c_str());

@@ -35,6 +35,7 @@ class FontCache {
   std::string dir_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::set<std::string> reported_;
+  std::set<std::string> checked_, damaged_;  // font files looked at, and those cut off
 };
 
 // Draws display objects with an SDL renderer (hardware in a window, software offscreen).

@@ -174,6 +174,8 @@ void SceneManager::finish() {
   fadeRect_->setAlpha(0);
   fadeRect_->setVisible(false);
   changeBlocker_->setVisible(false);
+  // The new scene takes touches from now on.
+  std::fprintf(stderr, "scene: %s\n", currentName_.c_str());
 
   auto old = std::move(previous_);
   if (!old) return;
@@ -206,6 +208,7 @@ bool SceneManager::showPopup(const std::string& name, const SceneParams& params)
   makeBlocker(*popupLayer_, Color{0, 0, 0, 0});
   popupName_ = name;
   popup_ = build(name, params, *popupLayer_);
+  std::fprintf(stderr, "scene: %s (pop-up)\n", name.c_str());
   return true;
 }
 

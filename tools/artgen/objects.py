@@ -84,17 +84,38 @@ def tree(name, w, h, top, xl, xr, seed):
 
 
 def ground():
-    w, h = 600, 250  # centre y 125; pavement top at y 3
-    b = [rect(0, 50, w, 200, "#4b4f56", 0, stroke="none"),  # road
-         rect(0, 50, w, 10, "#3d4046", 0, stroke="none")]
-    for x in range(20, w, 100):
-        b.append(rect(x, 140, 50, 8, "#f2e6b8", 0, stroke="none", extra='opacity="0.85"'))
-    b.append(poly([(-2, 3), (w + 2, 3), (w + 2, 38), (-2, 38)], "#cfcac2", 2))  # pavement top
-    b.append(line(0, 5, w, 5, "#f4f1ea", 2))
-    for x in range(0, w, 60):
-        b.append(line(x + 30, 6, x + 22, 37, "#aaa49a", 1.5))
-    b.append(poly([(-2, 38), (w + 2, 38), (w + 2, 50), (-2, 50)], "#a39d93", 2))  # kerb
-    img("Ground", w, h, "".join(b), "Ground 600x250: pavement top at y 3 (122 above the centre), road below.")
+    """The street, where the van waits: a kerb along the top (its top is the surface the body
+    gives, 122 above the centre), a gutter, then the asphalt of the road with its edge line, a
+    dashed centre line and worn tyre tracks. The levels show only the top 70 or so, often less,
+    so the road's markings sit high; the rest runs on below the level."""
+    w, h = 600, 250  # centre y 125; kerb top at y 3
+    asphalt, asphalt_lo = "#41454c", "#373a40"
+    b = [rect(0, 12, w, h - 12, asphalt, 0, stroke="none"),
+         rect(0, 120, w, h - 120, asphalt_lo, 0, stroke="none")]
+    r = Rand(9)
+    for i in range(70):  # grit and patches
+        x, y = r.next() * w, 22 + r.next() * 220
+        b.append(ell(x, y, 1 + r.next() * 2.5, 0.6 + r.next(), "#585d65" if i % 2 else "#2f3237", 0, stroke="none"))
+    for y in (24, 50, 84):  # worn tyre tracks
+        b.append(rect(0, y, w, 6, "#000", 0, stroke="none", extra='opacity="0.1"'))
+    b.append(rect(0, 17.5, w, 2.5, "#e9e6dc", 0, stroke="none", extra='opacity="0.9"'))  # edge line
+    for x in range(10, w, 100):  # the centre line, dashed
+        b.append(rect(x, 37, 56, 4.5, "#f2c84b", 0, stroke="none"))
+    b.append(rect(0, 150, w, 3, "#e9e6dc", 0, stroke="none", extra='opacity="0.5"'))  # far edge line
+    # the gutter along the kerb, with a grating now and then
+    b.append(rect(0, 10, w, 4.5, "#55595f", 0, stroke="none"))
+    b.append(line(0, 14.5, w, 14.5, "#2b2e33", 1.2))
+    for x in (150, 450):
+        b.append(rect(x - 14, 10.5, 28, 4, "#2b2e33", 1, 1))
+        for k in range(5):
+            b.append(line(x - 11 + k * 5.5, 11.2, x - 11 + k * 5.5, 13.8, "#6d727a", 1))
+    # the kerb: a lit top face and a shaded front
+    b.append(poly([(-2, 3), (w + 2, 3), (w + 2, 10), (-2, 10)], "#bdb8ae", 2))
+    b.append(rect(0, 4, w, 2.5, "#e1ddd4", 0, stroke="none"))
+    b.append(rect(0, 7, w, 2.5, "#9a958c", 0, stroke="none"))
+    for x in range(0, w, 75):
+        b.append(line(x + 37, 4, x + 37, 9.5, "#8c877e", 1.2))
+    img("Ground", w, h, "".join(b), "Ground 600x250: the street; kerb top at y 3 (122 above the centre), the road below.")
 
 
 def window_wash():
@@ -192,30 +213,44 @@ def awning(name, w, h, top, c1, c2):
 
 
 def sat_dish(name, w, h, mirror):
-    # the dish is drawn for SatDish (face towards the upper left) and mirrored for SatDish2
+    """A dish on a swivel mount. The rim lies along the body's long edge (SatDish faces the upper
+    left, SatDish2 the upper right); the dish is bolted to the wall by a round plate at the image
+    centre, the point the game turns it about when it wobbles, so a wobble swings the dish on its
+    mount and the plate stays where it is."""
     if not mirror:
         a, bq = (11.5, 59.5), (59.5, 6.5)
     else:
         a, bq = (16, 1.5), (68, 53.5)
+    hx, hy = w / 2, h / 2  # the turning point
     cx, cy = (a[0] + bq[0]) / 2, (a[1] + bq[1]) / 2
     ang = math.degrees(math.atan2(bq[1] - a[1], bq[0] - a[0]))
     ln = math.hypot(bq[0] - a[0], bq[1] - a[1]) / 2
-    # outward normal of the face
+    # the face's outward normal points up
     nx, ny = (-(bq[1] - a[1]), bq[0] - a[0])
     nl = math.hypot(nx, ny)
     nx, ny = nx / nl, ny / nl
     if ny > 0:
         nx, ny = -nx, -ny
-    backx, backy = cx - nx * 14, cy - ny * 14
-    polex = 60 if not mirror else 22
-    b = [rect(polex - 8, 86, 16, 14, "#7c8790", 2, 2),
-         path(f"M{f2(backx)},{f2(backy)} L{polex},{f2(backy + 14)} L{polex},88", "none", 4, "#5a636b"),
-         g(path(f"M{-ln},0 A{ln},{ln * 0.55} 0 0 0 {ln},0 Z", "#b9c2c8", 2),
-           f"translate({f2(cx)},{f2(cy)}) rotate({f2(ang)}) {'scale(1,-1)' if ny < 0 and not mirror else ''}".strip()),
+    depth = ln * 0.38
+    backx, backy = cx - nx * depth, cy - ny * depth
+    ux, uy = (bq[0] - a[0]) / (2 * ln), (bq[1] - a[1]) / (2 * ln)
+    # the bowl: half an ellipse from rim end to rim end, bulging behind the face
+    bowl = [(cx + ux * ln * math.cos(t) - nx * depth * math.sin(t), cy + uy * ln * math.cos(t) - ny * depth * math.sin(t))
+            for t in (math.pi * k / 24 for k in range(25))]
+    bolts = "".join(ell(hx + 7 * math.cos(math.radians(k * 90 + 45)), hy + 7 * math.sin(math.radians(k * 90 + 45)),
+                        1.3, 1.3, "#d6dde1", 0.8) for k in range(4))
+    b = [ell(hx + 1.5, hy + 2, 11.5, 11.5, "#000", 0, stroke="none", extra='opacity="0.18"'),  # its shadow on the wall
+         ell(hx, hy, 11, 11, "#8d979e", 2), ell(hx, hy, 8, 8, "none", 1, "#b5bec4"), bolts,
+         path(f"M{f2(hx)},{f2(hy)} L{f2(backx)},{f2(backy)}", "none", 7, OUT),
+         path(f"M{f2(hx)},{f2(hy)} L{f2(backx)},{f2(backy)}", "none", 4, "#6c767d"),
+         ell(hx, hy, 4.5, 4.5, "#5a636b", 1.5),
+         poly(bowl, "#b9c2c8", 2),
          g(ell(0, 0, ln, ln * 0.22, "#eef2f4", 2), f"translate({f2(cx)},{f2(cy)}) rotate({f2(ang)})"),
+         g(ell(-ln * 0.25, -ln * 0.05, ln * 0.45, ln * 0.08, "#ffffff", 0, stroke="none", extra='opacity="0.8"'),
+           f"translate({f2(cx)},{f2(cy)}) rotate({f2(ang)})"),
          line(cx, cy, cx + nx * 22, cy + ny * 22, "#5a636b", 2),
          ell(cx + nx * 23, cy + ny * 23, 3.5, 3.5, "#f0f0f0", 1.5)]
-    img(name, w, h, "".join(b), f"{name} {w}x{h}: a roof dish.")
+    img(name, w, h, "".join(b), f"{name} {w}x{h}: a dish on a round wall mount at the centre, where it turns.")
 
 
 def ivy():
@@ -370,15 +405,24 @@ def flower2():
 
 
 def fog(name, w, h, seed):
+    """A soft bank of fog: blurred puffs, thickest in the middle, under a mask that fades it to
+    nothing well before every edge, so neither its sides nor its corners show."""
     r = Rand(seed)
     blobs = []
-    for i in range(14):
-        x = w * (0.15 + 0.7 * r.next())
-        y = h * (0.35 + 0.3 * r.next())
-        blobs.append(ell(x, y, w * (0.12 + 0.1 * r.next()), h * (0.12 + 0.1 * r.next()), "#ffffff", 0, stroke="none"))
-    b = f'<g filter="url(#blur{name})" opacity="0.78">{"".join(blobs)}</g>'
-    defs = f'<filter id="blur{name}" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="{f2(h / 14)}"/></filter>'
-    img(name, w, h, b, f"{name} {w}x{h}: a soft bank of fog.", defs)
+    for i in range(20):
+        x = w * (0.16 + 0.68 * r.next())
+        y = h * (0.34 + 0.32 * r.next())
+        blobs.append(ell(x, y, w * (0.11 + 0.09 * r.next()), h * (0.12 + 0.1 * r.next()), "#ffffff", 0, stroke="none"))
+    haze = ell(w / 2, h / 2, w * 0.44, h * 0.26, "#ffffff", 0, stroke="none")
+    b = (f'<g mask="url(#fade{name})"><g filter="url(#blur{name})" opacity="0.35">{haze}</g>'
+         f'<g filter="url(#blur{name})" opacity="0.72">{"".join(blobs)}</g></g>')
+    defs = (f'<filter id="blur{name}" filterUnits="userSpaceOnUse" x="0" y="0" width="{w}" height="{h}">'
+            f'<feGaussianBlur stdDeviation="{f2(h / 14)}"/></filter>'
+            f'<radialGradient id="fadeg{name}"><stop offset="0" stop-color="#fff"/>'
+            f'<stop offset="0.62" stop-color="#fff"/><stop offset="0.98" stop-color="#000"/></radialGradient>'
+            f'<mask id="fade{name}" maskUnits="userSpaceOnUse" x="0" y="0" width="{w}" height="{h}">'
+            f'<rect width="{w}" height="{h}" fill="url(#fadeg{name})"/></mask>')
+    img(name, w, h, b, f"{name} {w}x{h}: a soft bank of fog, faded out towards every edge.", defs)
 
 
 # ---------------------------------------------------------------- hazards

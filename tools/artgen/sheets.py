@@ -13,23 +13,43 @@ def put(name, fw, fh, frames, cols, note="", defs=""):
 
 
 def light():
-    # 78x108, cap top strip y 2..12 from x 19 to 59 (52 above the centre)
+    # 78x108, cap top strip y 2..12 from x 19 to 59 (52 above the centre). A wall lantern: it
+    # stands on an iron bracket whose plate is bolted to the facade on its right.
+    iron, iron_hi = "#3e5c4a", "#6f9a7e"
+
     def frame(lit):
         b = []
         if lit:
-            b.append(ell(39, 24, 34, 30, "url(#glow)", 0, stroke="none"))
-        b += [path("M39,30 L39,106", "none", 5, OUT), path("M39,30 L39,106", "none", 2.5, "#3e5c4a"),
-              rect(31, 98, 16, 9, "#3e5c4a", 2, 2),
-              poly([(24, 12), (54, 12), (49, 28), (29, 28)], "#fff6b0" if lit else "#c9c6b4", 2),
-              line(33, 14, 31, 26, "#ffffff" if lit else "#e6e3d6", 2),
-              poly([(19, 2), (59, 2), (59, 9), (54, 12), (24, 12), (19, 9)], "#3e5c4a", 2),
-              line(21, 3.6, 57, 3.6, "#6f9a7e", 1.5),
-              rect(34, 28, 10, 4, "#3e5c4a", 2, 1)]
+            b.append(ell(39, 26, 36, 32, "url(#glow)", 0, stroke="none"))
+            b.append(ell(42, 70, 26, 34, "url(#pool)", 0, stroke="none"))  # light thrown on the wall
+        # its shadow on the wall, down and to the right of the lantern
+        b.append(poly([(29, 14), (59, 14), (55, 44), (33, 44)], "#000", 0, stroke="none", extra='opacity="0.12"'))
+        # bracket: the wall plate, the arm under the lantern and a scrolled brace
+        b += [rect(62, 40, 10, 52, iron, 2, 3), ell(67, 47, 1.8, 1.8, iron_hi, 1), ell(67, 85, 1.8, 1.8, iron_hi, 1),
+              path("M63,82 C52,80 46,70 46,58", "none", 5, OUT), path("M63,82 C52,80 46,70 46,58", "none", 2.5, iron),
+              path("M40,60 C40,66 33,67 32,62 C31,58 36,57 37,60", "none", 3.5, OUT),
+              path("M40,60 C40,66 33,67 32,62 C31,58 36,57 37,60", "none", 1.6, iron),
+              rect(36, 53, 28, 6, iron, 2, 2), line(38, 54.6, 61, 54.6, iron_hi, 1.2)]
+        # the lantern: glass in three panes under a broad flat cap, on a ring and a short stem
+        glass = "#fff3a0" if lit else "#c7d0cc"
+        b += [rect(35, 45, 8, 9, iron, 2, 1),
+              poly([(25, 12), (53, 12), (49, 40), (29, 40)], glass, 2),
+              line(34.5, 12.5, 33.5, 39.5, iron, 2), line(43.5, 12.5, 44.5, 39.5, iron, 2),
+              line(28, 15, 30, 36, "#ffffff" if lit else "#eef2ef", 1.6),
+              rect(27, 39, 24, 6, iron, 2, 1),
+              poly([(19, 2), (59, 2), (59, 8), (53, 12), (25, 12), (19, 8)], iron, 2),
+              line(21, 3.6, 57, 3.6, iron_hi, 1.5)]
+        if lit:
+            b.append(path("M39,18 C43,24 43,30 39,32 C35,30 35,24 39,18 Z", "#ffffff", 0, stroke="none",
+                          extra='opacity="0.9"'))
         return "".join(b)
     defs = ('<radialGradient id="glow"><stop offset="0" stop-color="#fff7b0" stop-opacity="0.95"/>'
-            '<stop offset="1" stop-color="#ffd84a" stop-opacity="0"/></radialGradient>')
+            '<stop offset="1" stop-color="#ffd84a" stop-opacity="0"/></radialGradient>'
+            '<radialGradient id="pool" cy="0.3"><stop offset="0" stop-color="#ffe680" stop-opacity="0.3"/>'
+            '<stop offset="1" stop-color="#ffe680" stop-opacity="0"/></radialGradient>')
     put("Light", 78, 108, [frame(False), frame(True)], 2,
-        "Frame 1 the lamp off, frame 2 lit; flat cap top at y 2 (52 above the centre).", defs)
+        "Frame 1 the lamp off, frame 2 lit; a wall lantern on a bracket, flat cap top at y 2 (52 above the "
+        "centre).", defs)
 
 
 def cat_coin():
@@ -54,28 +74,56 @@ def cat_coin():
         "Rows: frames 1-5 grey tabby poster, 6-10 black cat poster, 11-15 ginger poster; each row sways.")
 
 
+def arc_emitter(y_base, down, k, name, live):
+    """One end of an arc gap, drawn upright in a 29-wide frame: a striped bracket, an insulator stack
+    and an electrode ball that glows. `down` points it down (the top end); `live` adds the
+    crackle that plays at the tip between pulses."""
+    d = 1 if down else -1
+    y = lambda v: y_base + d * v  # noqa: E731 (distance from the bracket's outer edge)
+    b = [hazard_stripes(3, min(y(1), y(9)), 23, 8, f"hz{name}{k}{'t' if down else 'b'}", 7, 1.5)]
+    for i, (wd, yy) in enumerate(((15, 11), (12, 13.5), (15, 16))):
+        b.append(ell(14.5, y(yy), wd / 2, 1.6, "#efe6d2" if i % 2 == 0 else "#d8cdb5", 1))
+    b.append(rect(12.5, min(y(9), y(17.5)), 4, 8.5, "#8a8f94", 0, stroke="none"))
+    b.append(ell(14.5, y(20), 7, 7, "url(#tipglow)", 0, stroke="none"))
+    b.append(ell(14.5, y(20), 3.2, 3.2, "#c7f0ff", 1.2))
+    b.append(ell(13.6, y(19.2), 1.1, 1.1, "#ffffff", 0, stroke="none"))
+    if live:
+        r = Rand(500 + k * 7 + (1 if down else 2))
+        for j in range(3):
+            a = (r.next() - 0.5) * 2.4 + (math.pi / 2 if down else -math.pi / 2)
+            ln = 4 + r.next() * 4
+            b.append(bolt(zigzag(14.5, y(21), 14.5 + ln * math.cos(a), y(21) + ln * math.sin(a) * 1, 3, 1.6,
+                                 900 + k * 10 + j + (0 if down else 5)), 0.9))
+    # the charge lamp on the bracket
+    b.append(ell(23, y(5), 1.6, 1.6, "#ff9d2e" if live else "#ffd35a", 0.8))
+    return "".join(b)
+
+
 def elec_arc(name, vertical):
-    fw, fh = (29, 124) if vertical else (124, 29)
+    """An electric arc between two electrodes. Frames 1-6 the arc burns; frames 7-8 (Off) it rests
+    between pulses, and the electrodes still read as a live device: glowing tips crackling, the
+    charge lamps lit and a faint trace of the path the next arc takes."""
     frames = []
+    top_tip, bottom_tip = 21, 103
     for k in range(8):
         on = k < 6
         b = []
-        if vertical:
-            if on:
-                b.append(ell(14.5, 62, 12, 48, "#41b8ff", 0, stroke="none", extra='opacity="0.18"'))
-                b.append(bolt(zigzag(14.5, 16, 14.5, 108, 9, 5.5, 40 + k), 2.4))
-                b.append(bolt(zigzag(14.5, 20, 14.5, 104, 6, 7, 60 + k), 1.2))
-            b += [hazard_stripes(4, 1, 21, 10, f"hz{name}{k}a", 7, 1.5), rect(11, 11, 7, 6, "#7b848b", 1.5),
-                  hazard_stripes(4, 113, 21, 10, f"hz{name}{k}b", 7, 1.5), rect(11, 107, 7, 6, "#7b848b", 1.5)]
+        if on:
+            b.append(ell(14.5, 62, 12, 46, "#41b8ff", 0, stroke="none", extra='opacity="0.18"'))
+            b.append(bolt(zigzag(14.5, top_tip, 14.5, bottom_tip, 9, 5.5, 40 + k), 2.4))
+            b.append(bolt(zigzag(14.5, top_tip + 3, 14.5, bottom_tip - 3, 6, 7, 60 + k), 1.2))
         else:
-            if on:
-                b.append(ell(62, 14.5, 48, 12, "#41b8ff", 0, stroke="none", extra='opacity="0.18"'))
-                b.append(bolt(zigzag(16, 14.5, 108, 14.5, 9, 5.5, 40 + k), 2.4))
-                b.append(bolt(zigzag(20, 14.5, 104, 14.5, 6, 7, 60 + k), 1.2))
-            b += [hazard_stripes(1, 4, 10, 21, f"hz{name}{k}a", 7, 1.5), rect(11, 11, 6, 7, "#7b848b", 1.5),
-                  hazard_stripes(113, 4, 10, 21, f"hz{name}{k}b", 7, 1.5), rect(107, 11, 6, 7, "#7b848b", 1.5)]
-        frames.append("".join(b))
-    put(name, fw, fh, frames, 8, "Frames 1-6 the arc burning, 7-8 the arc off (electrodes only).")
+            b.append(line(14.5, top_tip + 5, 14.5, bottom_tip - 5, "#7fd4ff", 1.2,
+                          'opacity="0.45" stroke-dasharray="2 5"'))
+        b.append(arc_emitter(0, True, k, name, not on))
+        b.append(arc_emitter(124, False, k, name, not on))
+        body = "".join(b)
+        frames.append(body if vertical else g(body, "translate(0,29) rotate(-90)"))
+    defs = ('<radialGradient id="tipglow"><stop offset="0" stop-color="#bff0ff" stop-opacity="0.95"/>'
+            '<stop offset="1" stop-color="#41b8ff" stop-opacity="0"/></radialGradient>')
+    fw, fh = (29, 124) if vertical else (124, 29)
+    put(name, fw, fh, frames, 8, "Frames 1-6 the arc burning, 7-8 the arc resting between pulses (live "
+        "electrodes, no arc).", defs)
 
 
 def electricity():
@@ -151,31 +199,94 @@ def cat_lady(cx, top, scale, reach):
     return "".join(b)
 
 
+def lace(m, iw, ih, gather, pid):
+    """Two lace curtains hanging from the top of the glass and tied back to the sides; `gather`
+    0 leaves a narrow gap between them, 1 pulls them right back. White, see-through, dotted, with
+    a scalloped inner edge and a pink tie."""
+    out = []
+    for side in (-1, 1):
+        x0 = m if side < 0 else m + iw  # the frame side the curtain hangs at
+        wt = iw * (0.46 - 0.34 * gather)
+        tie = (x0 - side * iw * (0.13 - 0.04 * gather), m + ih * 0.58)
+        foot = x0 - side * iw * (0.2 - 0.06 * gather)
+        d = (f"M{f2(x0)},{m} L{f2(x0 - side * wt)},{m} "
+             f"C{f2(x0 - side * wt)},{f2(m + ih * 0.3)} {f2(tie[0] - side * iw * 0.06)},{f2(m + ih * 0.45)} "
+             f"{f2(tie[0])},{f2(tie[1])} L{f2(foot)},{f2(m + ih)} L{f2(x0)},{f2(m + ih)} Z")
+        edge = (f"M{f2(x0 - side * wt)},{m} C{f2(x0 - side * wt)},{f2(m + ih * 0.3)} "
+                f"{f2(tie[0] - side * iw * 0.06)},{f2(m + ih * 0.45)} {f2(tie[0])},{f2(tie[1])} L{f2(foot)},{f2(m + ih)}")
+        out.append(f'<path d="{d}" fill="#fffaf6" opacity="0.82"/>')
+        out.append(f'<path d="{d}" fill="url(#{pid})"/>')
+        out.append(f'<path d="{edge}" fill="none" stroke="#ffffff" stroke-width="2.6" stroke-dasharray="1.4 1.2" '
+                   f'stroke-linecap="round"/>')
+        out.append(ell(tie[0] + side * 1.5, tie[1], 3, 1.6, "#e86aa0", 0.8))
+    return "".join(out)
+
+
+def lace_pattern(pid):
+    return (f'<pattern id="{pid}" width="4" height="4" patternUnits="userSpaceOnUse">'
+            '<circle cx="2" cy="2" r="0.85" fill="#d9c4cf"/><circle cx="0" cy="0" r="0.5" fill="#e6d6de"/>'
+            '<circle cx="4" cy="4" r="0.5" fill="#e6d6de"/></pattern>')
+
+
+def geranium_pot(x, y, s):
+    """A terracotta pot of red geraniums standing on (x, y), its left foot at x."""
+    b = [ell(x + 3 * s, y - 13 * s, 4 * s, 3 * s, "#4f9a3c", 0.8), ell(x + 10 * s, y - 12.5 * s, 4 * s, 3 * s, "#3f8531", 0.8)]
+    for fx, fy in ((4, -16), (8.5, -17.5), (11.5, -14.5), (6.5, -13.5)):
+        b.append(ell(x + fx * s, y + fy * s, 2.3 * s, 2.3 * s, "#e2473b", 0.8))
+    b += [poly([(x, y - 9 * s), (x + 13 * s, y - 9 * s), (x + 11 * s, y), (x + 2 * s, y)], "#c9663a", 1),
+          rect(x - 0.5 * s, y - 10.5 * s, 14 * s, 3 * s, "#e07e50", 1)]
+    return "".join(b)
+
+
+def lady_shadow(cx, top, s):
+    """Her shape behind the lace: bun, head and shoulders, with a glint of her glasses."""
+    col = "#6b4f60"
+    return (f'<g opacity="0.55">'
+            + ell(cx, top + 2 * s, 3.6 * s, 3.2 * s, col, 0, stroke="none")
+            + ell(cx, top + 10 * s, 6.5 * s, 7.5 * s, col, 0, stroke="none")
+            + path(f"M{f2(cx - 13 * s)},{f2(top + 34 * s)} C{f2(cx - 12 * s)},{f2(top + 18 * s)} "
+                   f"{f2(cx + 12 * s)},{f2(top + 18 * s)} {f2(cx + 13 * s)},{f2(top + 34 * s)} Z", col, 0, stroke="none")
+            + "</g>"
+            + ell(cx - 2.8 * s, top + 10 * s, 1.6 * s, 1.2 * s, "#ffffff", 0, stroke="none", extra='opacity="0.7"')
+            + ell(cx + 2.8 * s, top + 10 * s, 1.6 * s, 1.2 * s, "#ffffff", 0, stroke="none", extra='opacity="0.7"'))
+
+
 def window_sheet(name, fw, fh, frame_col, wall_glass):
+    """The cat lady's window. Shut (frame 4) it shows her home: warm light behind lace curtains,
+    her shape between them and her geraniums on the sill, so it reads apart from the plain glass of
+    the painted windows; frames 1-3 the sash going up and her leaning out."""
     frames = []
     m = 5
     iw, ih = fw - 2 * m, fh - 2 * m - 8
+    s = fw / 58
+    defs = (f'<linearGradient id="warm{name}" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#f6cf94"/>'
+            f'<stop offset="1" stop-color="#cf8f74"/></linearGradient>' + lace_pattern(f"lace{name}"))
     for k in range(4):
         # k 0..2: opening (a third, two thirds, wide open); k 3: closed
         open_ = (k + 1) / 3 if k < 3 else 0
         b = [rect(1.5, 1.5, fw - 3, fh - 10, frame_col, 2, 2),
-             rect(m, m, iw, ih, "#3b2f3a" if open_ else wall_glass, 2)]
+             rect(m, m, iw, ih, "#3b2f3a" if open_ else f"url(#warm{name})", 2),
+             f'<clipPath id="cl{name}{k}"><rect x="{m}" y="{m}" width="{iw}" height="{ih}"/></clipPath>']
         if open_:
             b.append(rect(m, m, iw, ih, "#f2b45a", 0, stroke="none", extra=f'opacity="{0.25 + 0.35 * open_}"'))
-            b.append(f'<clipPath id="cl{name}{k}"><rect x="{m}" y="{m}" width="{iw}" height="{ih}"/></clipPath>')
-            lady = cat_lady(fw / 2, m + ih * (0.55 - 0.35 * open_), fw / 58, max(0, open_ * 1.5 - 0.5))
-            b.append(f'<g clip-path="url(#cl{name}{k})">{lady}</g>')
+            lady = cat_lady(fw / 2, m + ih * (0.55 - 0.35 * open_), s, max(0, open_ * 1.5 - 0.5))
+            b.append(f'<g clip-path="url(#cl{name}{k})">{lace(m, iw, ih, 1, f"lace{name}")}{lady}</g>')
             # the sash pushed up
             sh = ih * (1 - open_) * 0.5
             b.append(rect(m, m, iw, max(sh, 3), wall_glass, 2))
         else:
+            inside = lady_shadow(fw / 2, m + ih * 0.22, s) + lace(m, iw, ih, 0, f"lace{name}")
+            b.append(f'<g clip-path="url(#cl{name}{k})">{inside}</g>')
             b.append(line(fw / 2, m, fw / 2, m + ih, frame_col, 3))
             b.append(line(m, m + ih / 2, m + iw, m + ih / 2, frame_col, 3))
             b.append(poly([(m + 3, m + 3), (m + iw * 0.35, m + 3), (m + 3, m + ih * 0.3)], "#ffffff", 0, stroke="none",
-                          extra='opacity="0.35"'))
+                          extra='opacity="0.3"'))
+            b.append(rect(m, m, iw, ih, "none", 2))
+        b.append(geranium_pot(m + 1.5, m + ih, s))
         b.append(rect(0, fh - 10, fw, 7, "#c9bfae", 2, 1))
         frames.append("".join(b))
-    put(name, fw, fh, frames, 4, "Frames 1-3 the window opening (the cat lady leans out), 4 closed.")
+    put(name, fw, fh, frames, 4, "Frames 1-3 the window opening (the cat lady leans out), 4 closed: her lace, her "
+        "shape and her geraniums.", defs)
 
 
 def sewer():
@@ -237,13 +348,29 @@ def vent(name, inward):
 
 
 def dumpster_lid():
-    opened = [poly([(6, 60), (53, 60), (49, 6), (10, 6)], "#249548", 2),
-              poly([(10, 10), (49, 10), (50, 20), (9, 20)], "#6fe58f", 0, stroke="none"),
-              poly([(6, 60), (53, 60), (49, 6), (10, 6)], "none", 2),
-              rect(3, 57, 53, 5, "#1f8a3c", 2, 2)]
-    closed = [poly([(1, 50), (58, 50), (56, 60), (3, 60)], "#249548", 2),
-              line(4, 52, 55, 52, "#6fe58f", 2)]
-    put("DumpsterLid", 59, 63, ["".join(opened), "".join(closed)], 2, "Frame 1 the lid thrown open, 2 shut.")
+    """One of the two lids of the dumpster (the levels set them side by side on its rim, their
+    feet on the rim's top edge). Open, it stands up from the hinges along the back of the rim,
+    leaning back a little, so we see its ribbed underside; shut, it lies on the rim."""
+    hinge = "#1c5e2e"
+    # open: the lid leans back on its hinges, so it shows its underside, foreshortened, with its
+    # front lip and handle now at the top
+    opened = [poly([(2, 62), (57, 62), (53, 24), (6, 24)], "#2a9d4c", 2),
+              poly([(6, 24), (53, 24), (53.5, 29), (5.5, 29)], "#37c763", 1.5),
+              line(9, 26, 50, 26, "#7eeaa0", 1.2),
+              rect(23, 19.5, 13, 5, "#2b2118", 0, 1.5, stroke="none"),  # the handle
+              poly([(5.2, 36), (53.8, 36), (54.2, 39), (4.8, 39)], "#218a40", 0, stroke="none"),  # ribs
+              poly([(4, 48), (55, 48), (55.4, 51), (3.6, 51)], "#218a40", 0, stroke="none"),
+              line(29.5, 30, 29.5, 60, "#218a40", 2.5),
+              poly([(8, 30), (16, 30), (12, 60), (4, 60)], "#ffffff", 0, stroke="none", extra='opacity="0.12"'),
+              poly([(2, 62), (57, 62), (53, 24), (6, 24)], "none", 2),
+              ell(11, 61, 3.2, 2.2, hinge, 1.2), ell(48, 61, 3.2, 2.2, hinge, 1.2)]
+    closed = [poly([(1, 52), (58, 52), (58, 58), (1, 58)], "#2fbf58", 2),
+              line(3, 53.8, 56, 53.8, "#6fe58f", 1.5),
+              poly([(0.5, 58), (58.5, 58), (57.5, 62.5), (1.5, 62.5)], "#249548", 2),
+              rect(22, 58.5, 15, 3, "#2b2118", 0, 1.5, stroke="none"),
+              ell(11, 51.5, 3.2, 1.8, hinge, 1), ell(48, 51.5, 3.2, 1.8, hinge, 1)]
+    put("DumpsterLid", 59, 63, ["".join(opened), "".join(closed)], 2,
+        "Frame 1 the lid thrown open on its hinges, 2 shut on the rim.")
 
 
 def all_sheets():

@@ -10,12 +10,13 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "SheetDraw.hpp"
 
 namespace fs = std::filesystem;
 
@@ -49,76 +50,6 @@ std::vector<fs::path> collectImages(const fs::path& root) {
   return found;
 }
 
-// Area-averaging downscale of an RGBA32 surface into a w x h one (premultiplied while summing, so
-// transparent pixels do not darken the edges).
-SDL_Surface* scaleDown(SDL_Surface* src, int w, int h) {
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!dst) return nullptr;
-  const auto* sp = static_cast<const uint8_t*>(src->pixels);
-  auto* dp = static_cast<uint8_t*>(dst->pixels);
-  const double fx = static_cast<double>(src->w) / w;
-  const double fy = static_cast<double>(src->h) / h;
-  for (int y = 0; y < h; ++y) {
-    const int y0 = static_cast<int>(y * fy);
-    const int y1 = std::max(y0 + 1, std::min(src->h, static_cast<int>((y + 1) * fy)));
-    for (int x = 0; x < w; ++x) {
-      const int x0 = static_cast<int>(x * fx);
-      const int x1 = std::max(x0 + 1, std::min(src->w, static_cast<int>((x + 1) * fx)));
-      double r = 0, g = 0, b = 0, a = 0;
-      int n = 0;
-      for (int sy = y0; sy < y1; ++sy) {
-        const uint8_t* row = sp + sy * src->pitch;
-        for (int sx = x0; sx < x1; ++sx) {
-          const uint8_t* px = row + sx * 4;
-          const double al = px[3] / 255.0;
-          r += px[0] * al;
-          g += px[1] * al;
-          b += px[2] * al;
-          a += px[3];
-          ++n;
-        }
-      }
-      uint8_t* out = dp + y * dst->pitch + x * 4;
-      const double alpha = a / n;
-      const double k = alpha > 0 ? 255.0 / alpha / n : 0;
-      out[0] = static_cast<uint8_t>(std::min(255.0, r * k));
-      out[1] = static_cast<uint8_t>(std::min(255.0, g * k));
-      out[2] = static_cast<uint8_t>(std::min(255.0, b * k));
-      out[3] = static_cast<uint8_t>(alpha);
-    }
-  }
-  return dst;
-}
-
-void fillChecker(SDL_Surface* sheet, const SDL_Rect& area) {
-  const int sq = 8;
-  for (int y = area.y; y < area.y + area.h; y += sq) {
-    for (int x = area.x; x < area.x + area.w; x += sq) {
-      SDL_Rect r{x, y, std::min(sq, area.x + area.w - x), std::min(sq, area.y + area.h - y)};
-      const bool dark = ((x - area.x) / sq + (y - area.y) / sq) % 2 == 0;
-      SDL_FillRect(
-          sheet, &r,
-          dark ? SDL_MapRGB(sheet->format, 150, 150, 156) : SDL_MapRGB(sheet->format, 180, 180, 186));
-    }
-  }
-}
-
-// Draws text left-aligned at (x, y), cut from the left with "..." until it fits maxW.
-void drawLabel(SDL_Surface* sheet, TTF_Font* font, std::string text, int x, int y, int maxW) {
-  int w = 0, h = 0;
-  bool cut = false;
-  while (!text.empty() && TTF_SizeUTF8(font, ((cut ? "..." : "") + text).c_str(), &w, &h) == 0 && w > maxW) {
-    text.erase(0, 1);
-    cut = true;
-  }
-  const std::string shown = (cut ? "..." : "") + text;
-  SDL_Surface* s = TTF_RenderUTF8_Blended(font, shown.c_str(), SDL_Color{20, 20, 24, 255});
-  if (!s) return;
-  SDL_Rect dst{x, y, s->w, s->h};
-  SDL_BlitSurface(s, nullptr, sheet, &dst);
-  SDL_FreeSurface(s);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,68 +77,45 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tumbix_contactsheet: %s\n", TTF_GetError());
     return 1;
   }
-  TTF_Font* font = TTF_OpenFont(TUMBIX_CONTACTSHEET_FONT, kFontSize);
-  if (!font) {
-    std::fprintf(stderr, "tumbix_contactsheet: cannot open %s: %s\n", TUMBIX_CONTACTSHEET_FONT,
-                 TTF_GetError());
-    TTF_Quit();
-    return 1;
-  }
   IMG_Init(IMG_INIT_PNG);
-
-  const int sheetW = columns * kCellW + kPad;
-  const int sheetH = rows * kCellH + kPad;
-  SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, sheetW, sheetH, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!sheet) {
-    std::fprintf(stderr, "tumbix_contactsheet: %s\n", SDL_GetError());
-    return 1;
-  }
-  SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 236, 236, 240));
-
   int failures = 0;
-  for (size_t i = 0; i < images.size(); ++i) {
-    const int cx = kPad + static_cast<int>(i % columns) * kCellW;
-    const int cy = kPad + static_cast<int>(i / columns) * kCellH;
-    const SDL_Rect area{cx, cy, kCellW - kPad, kImageH - kPad};
-    fillChecker(sheet, area);
-
-    const std::string rel = images[i].generic_string();
-    SDL_Surface* loaded = IMG_Load((root / images[i]).string().c_str());
-    std::string sizeText = "unreadable";
-    if (loaded) {
-      sizeText = std::to_string(loaded->w) + " x " + std::to_string(loaded->h);
-      SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-      if (rgba) {
-        const double k =
-            std::min({1.0, static_cast<double>(area.w) / rgba->w, static_cast<double>(area.h) / rgba->h});
-        const int w = std::max(1, static_cast<int>(rgba->w * k));
-        const int h = std::max(1, static_cast<int>(rgba->h * k));
-        SDL_Surface* fitted = (w == rgba->w && h == rgba->h) ? rgba : scaleDown(rgba, w, h);
-        if (fitted) {
-          SDL_SetSurfaceBlendMode(fitted, SDL_BLENDMODE_BLEND);
-          SDL_Rect dst{area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h};
-          SDL_BlitSurface(fitted, nullptr, sheet, &dst);
-          if (fitted != rgba) SDL_FreeSurface(fitted);
-        }
-        SDL_FreeSurface(rgba);
-      }
-      SDL_FreeSurface(loaded);
-    } else {
-      ++failures;
-      std::fprintf(stderr, "tumbix_contactsheet: cannot read %s: %s\n", rel.c_str(), IMG_GetError());
+  int saved = -1;
+  {
+    const sheets::Font font = sheets::openLabelFont(kFontSize);
+    if (!font) {
+      std::fprintf(stderr, "tumbix_contactsheet: no label font: %s\n", TTF_GetError());
+      TTF_Quit();
+      return 1;
     }
-    drawLabel(sheet, font, rel, cx, cy + kImageH - 2, kCellW - kPad);
-    drawLabel(sheet, font, sizeText, cx, cy + kImageH + 13, kCellW - kPad);
+    const int sheetW = columns * kCellW + kPad;
+    const int sheetH = rows * kCellH + kPad;
+    const sheets::Surface sheet = sheets::newSheet(sheetW, sheetH);
+    if (!sheet) {
+      std::fprintf(stderr, "tumbix_contactsheet: %s\n", SDL_GetError());
+      return 1;
+    }
+    for (size_t i = 0; i < images.size(); ++i) {
+      const int cx = kPad + static_cast<int>(i % columns) * kCellW;
+      const int cy = kPad + static_cast<int>(i / columns) * kCellH;
+      const SDL_Rect area{cx, cy, kCellW - kPad, kImageH - kPad};
+      const std::string rel = images[i].generic_string();
+      std::string sizeText = "unreadable";
+      if (const sheets::Surface img = sheets::loadRgba((root / images[i]).string())) {
+        sizeText = std::to_string(img->w) + " x " + std::to_string(img->h);
+        sheets::drawFitted(sheet.get(), img.get(), area);
+      } else {
+        ++failures;
+        std::fprintf(stderr, "tumbix_contactsheet: cannot read %s: %s\n", rel.c_str(), IMG_GetError());
+      }
+      sheets::drawLabel(sheet.get(), font.get(), rel, cx, cy + kImageH - 2, kCellW - kPad);
+      sheets::drawLabel(sheet.get(), font.get(), sizeText, cx, cy + kImageH + 13, kCellW - kPad);
+    }
+    saved = IMG_SavePNG(sheet.get(), outPath.c_str());
+    if (saved != 0)
+      std::fprintf(stderr, "tumbix_contactsheet: cannot write %s: %s\n", outPath.c_str(), IMG_GetError());
+    else
+      std::printf("%zu images on %d x %d sheet %s\n", images.size(), sheetW, sheetH, outPath.c_str());
   }
-
-  const int saved = IMG_SavePNG(sheet, outPath.c_str());
-  if (saved != 0)
-    std::fprintf(stderr, "tumbix_contactsheet: cannot write %s: %s\n", outPath.c_str(), IMG_GetError());
-  else
-    std::printf("%zu images on %d x %d sheet %s\n", images.size(), sheetW, sheetH, outPath.c_str());
-
-  SDL_FreeSurface(sheet);
-  TTF_CloseFont(font);
   IMG_Quit();
   TTF_Quit();
   return saved == 0 && failures == 0 ? 0 : 1;

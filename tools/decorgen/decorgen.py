@@ -149,6 +149,48 @@ def brick_tile(name, w, h, courses, brick_len, base, mortar, seed):
     svg(name, w, h, body)
 
 
+def brick_bay_tile(name, w, h, courses, brick_len, base, mortar, pier, stone, seed):
+    """One bay of a tower's brick front, a storey high: a panel of running-bond bricks framed by a
+    brick pier at each side and a stone floor band along the top and the foot.
+
+    The levels set these tiles up to 7 units over each other across and 5 down (297 to 304 apart
+    across, 216 to 221 down), which would break the bond of bricks running up to the edges. Here
+    no brick reaches an edge: copies meet pier to pier and band to band, and the outer 8 units of
+    a pier and the outer 6 of a band are plain, so they merge into one wider pier or band however
+    much the copies overlap.
+    """
+    rng = random.Random(seed)
+    side, top, foot = 8, 6, 8
+    body = rect(0, 0, w, h, mortar)
+    x0, x1, y0, y1 = side, w - side, top, h - foot
+    ch = (y1 - y0) / courses
+    m = 1.6
+    for row in range(courses):
+        cy0 = y0 + row * ch + m
+        cy1 = y0 + (row + 1) * ch - m
+        x = x0 - (brick_len / 2 if row % 2 else 0)
+        while x < x1:
+            bx0, bx1 = max(x0, x + m), min(x1, x + brick_len - m)
+            if bx1 - bx0 > 1:
+                tone = rng.uniform(-0.06, 0.06)
+                col = light(base, tone) if tone > 0 else dark(base, -tone)
+                body += rect(bx0, cy0, bx1 - bx0, cy1 - cy0, col)
+                body += rect(bx0, cy0, bx1 - bx0, 1.8, light(col, 0.16))
+                body += rect(bx0, cy1 - 2.2, bx1 - bx0, 2.2, dark(col, 0.16))
+                if rng.random() < 0.2 and bx1 - bx0 > 16:
+                    body += ellipse(rng.uniform(bx0 + 6, bx1 - 8), rng.uniform(cy0 + 4, cy1 - 5),
+                                    rng.uniform(1.5, 3), 1.2, dark(col, 0.14))
+            x += brick_len
+    # the piers, lit on the left, shaded on the right, plain at the very edges
+    body += rect(0, 0, side, h, pier) + rect(w - side, 0, side, h, pier)
+    body += rect(side - 2, 0, 1.5, h, light(pier, 0.12)) + rect(w - side + 0.5, 0, 1.5, h, dark(pier, 0.1))
+    # the floor bands, drawn over the piers: a lit lip under the top edge, a shadow over the foot
+    body += rect(0, 0, w, top, stone) + rect(0, h - foot, w, foot, stone)
+    body += rect(0, 2, w, 1.5, light(stone, 0.2)) + rect(0, h - foot, w, 1.5, dark(stone, 0.25))
+    body += rect(0, top, w, 1.2, dark(base, 0.3), ' opacity="0.5"')
+    svg(name, w, h, body)
+
+
 def glass_tile(name="Glass", w=304, h=220):
     """One bay of a glass curtain wall, a storey high.
 
@@ -202,32 +244,26 @@ def top_cap(name="Top", w=301, h=25):
 # --------------------------------------------------------------------------------------------
 # Windows and doors
 
-def sash_window(name, w, h, frame, glass, curtain, seed):
+def sash_window(name, w, h, frame, glass):
     """A closed window of a facade, laid out like the windows the cat can meet (frame, cross bars,
-    sill 3 above the foot) but quieter: a softer outline, darker glass and drawn curtains behind,
-    so the live windows stand out from the painted ones."""
-    rng = random.Random(seed)
+    sill 3 above the foot) but plain and quiet: a softer outline and cool, empty glass with a
+    reflection, no curtains and no light inside, so the cat lady's lace-curtained window, warm
+    behind its glass, is the one that stands out."""
     m = 5
     iw, ih = w - 2 * m, h - 2 * m - 8
+    gid = "glass" + name
+    defs = vgrad(gid, [(0, light(glass, 0.12)), (1, dark(glass, 0.18))])
     body = orect(1.5, 1.5, w - 3, h - 10, frame)
-    body += rect(m, m, iw, ih, glass)
-    # curtains, a little apart, sometimes one blind half down
-    gap = rng.uniform(0.5, 0.62) * iw
-    cw = (iw - gap) / 2
-    body += path("M%s %s h%s q%s %s %s %s H%s Z" % (f(m), f(m), f(cw), f(-cw * 0.3), f(ih * 0.5), f(-cw * 0.2), f(ih),
-                                                 f(m)), curtain, extra=' opacity="0.75"')
-    body += path("M%s %s h%s q%s %s %s %s H%s Z" % (f(m + iw), f(m), f(-cw), f(cw * 0.3), f(ih * 0.5), f(cw * 0.2),
-                                                 f(ih), f(m + iw)), curtain, extra=' opacity="0.75"')
-    if rng.random() < 0.5:
-        body += rect(m, m, iw, ih * 0.3, light(curtain, 0.35), ' opacity="0.8"')
+    body += rect(m, m, iw, ih, "url(#%s)" % gid)
+    # one broad reflection from the upper left across both panes
+    body += poly([(m, m + ih * 0.55), (m + iw * 0.55, m), (m + iw * 0.8, m), (m, m + ih * 0.85)], "#ffffff",
+                 extra=' opacity="0.12"')
     body += line(w / 2, m, w / 2, m + ih, frame, 3)
     body += line(m, m + ih / 2, m + iw, m + ih / 2, frame, 3)
-    body += poly([(m + 3, m + 3), (m + iw * 0.3, m + 3), (m + 3, m + ih * 0.25)], "#ffffff",
-                 extra=' opacity="0.22"')
     body += rect(m, m + ih - 2, iw, 2, dark(glass, 0.3))
     body += orect(0, h - 10, w, 7, dark(frame, 0.08), sw=2)
     body += rect(2, h - 8, w - 4, 1.5, light(frame, 0.3))
-    svg(name, w, h, body)
+    svg(name, w, h, body, defs)
 
 
 def wide_window(name, kind):
@@ -686,32 +722,53 @@ def sign_908(name="908VK", w=98, h=69):
 # --------------------------------------------------------------------------------------------
 # Small things: posters, cats in the taxi, a flower
 
-def poster(name, w, h, paper, cat, heading, tabs, tape):
-    body = orect(0, 0, w, h, paper, sw=1, op=0.6)
-    body += rect(2, 2, w - 4, 6, heading)
-    body += rect(4, 4, w - 8, 2, light(heading, 0.5))
-    # photo of the missing cat
-    px, py, pw, ph = 4, 10, w - 8, h * 0.42
-    body += rect(px, py, pw, ph, "#d9d3c3")
-    cx, cy = w / 2, py + ph * 0.58
-    r = pw * 0.26
-    body += poly([(cx - r, cy - r * 0.2), (cx - r * 0.8, cy - r * 1.25), (cx - r * 0.2, cy - r * 0.8)], cat)
-    body += poly([(cx + r, cy - r * 0.2), (cx + r * 0.8, cy - r * 1.25), (cx + r * 0.2, cy - r * 0.8)], cat)
-    body += ellipse(cx, cy, r, r * 0.85, cat)
-    body += circle(cx - r * 0.4, cy - r * 0.1, 0.9, "#e8e0a0")
-    body += circle(cx + r * 0.4, cy - r * 0.1, 0.9, "#e8e0a0")
+def poster(name, w, h, paper, ink, tilt, tabs, tape):
+    """A faded "lost cat" notice stuck on a wall: weathered paper a little askew, a heading and a
+    pencil sketch of the cat in grey ink, a folded corner. Scenery, so it keeps clear of the coins'
+    look (their red band and the stage's cat in colour) and stays low in contrast."""
+    inset = 2
+    pw, ph = w - 2 * inset, h - 2 * inset
+    x0, y0 = inset, inset
+    body = ""
+    body += orect(x0, y0, pw, ph, paper, sw=1, op=0.4)
+    # heading: one bold word and a thin line under it
+    body += rect(x0 + 3, y0 + 3, pw - 6, 3.2, ink, ' opacity="0.75"')
+    body += rect(x0 + 5, y0 + 7.5, pw - 10, 1, ink, ' opacity="0.45"')
+    # the sketch: a sitting cat in outline, no colour
+    cx, cy = x0 + pw / 2, y0 + 10 + ph * 0.2
+    r = pw * 0.14
+    op = 0.6
+    body += path("M%s %s L%s %s L%s %s M%s %s L%s %s L%s %s" % (
+        f(cx - r * 0.95), f(cy - r * 0.35), f(cx - r * 0.75), f(cy - r * 1.45), f(cx - r * 0.15), f(cy - r * 0.95),
+        f(cx + r * 0.95), f(cy - r * 0.35), f(cx + r * 0.75), f(cy - r * 1.45), f(cx + r * 0.15), f(cy - r * 0.95)),
+        "none", sw=0.8, op=op, stroke=ink)
+    body += '<circle cx="%s" cy="%s" r="%s" fill="none" stroke="%s" stroke-width="0.8" stroke-opacity="%s"/>\n' % (
+        f(cx), f(cy), f(r), ink, f(op))
+    body += ('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="none" stroke="%s" stroke-width="0.8" '
+             'stroke-opacity="%s"/>\n' % (f(cx), f(cy + r * 2.1), f(r * 1.25), f(r * 1.15), ink, f(op)))
+    body += path("M%s %s Q%s %s %s %s" % (f(cx + r * 1.1), f(cy + r * 2.9), f(cx + r * 2.3), f(cy + r * 2.8),
+                                          f(cx + r * 1.9), f(cy + r * 1.6)), "none", sw=0.8, op=op, stroke=ink)
+    r *= 1.15
     # lines of text
-    ty = py + ph + 3
-    while ty < h - (7 if tabs else 3):
-        body += rect(4, ty, w - 8 - (4 if int(ty) % 2 else 0), 1.2, "#6f6a62")
-        ty += 3
+    ty = cy + r * 2.9
+    k = 0
+    while ty < y0 + ph - (7 if tabs else 3):
+        body += rect(x0 + 3, ty, pw - 6 - (5 if k % 2 else 0), 0.9, ink, ' opacity="0.35"')
+        ty += 2.6
+        k += 1
     if tabs:
-        for tx in range(3, w - 3, 4):
-            body += rect(tx, h - 6, 2.5, 5, light(paper, 0.2))
-            body += rect(tx + 2.6, h - 6, 0.6, 5, "#8f887c")
+        for tx in range(int(x0 + 2), int(x0 + pw - 3), 4):
+            body += rect(tx + 2.6, y0 + ph - 6, 0.5, 5, ink, ' opacity="0.3"')
+    # a corner folded over, and a stain of rain
+    body += poly([(x0 + pw, y0 + ph - 6), (x0 + pw, y0 + ph), (x0 + pw - 6, y0 + ph)], dark(paper, 0.18))
+    body += ellipse(x0 + pw * 0.3, y0 + ph * 0.8, pw * 0.25, ph * 0.08, dark(paper, 0.08)).replace(
+        "/>", ' opacity="0.6"/>')
     if tape:
-        body += poly([(-1, 3), (5, -1), (7, 2), (1, 6)], "#e9e2c3", extra=' opacity="0.8"')
-        body += poly([(w + 1, 3), (w - 5, -1), (w - 7, 2), (w - 1, 6)], "#e9e2c3", extra=' opacity="0.8"')
+        body += poly([(x0 - 1, y0 + 2), (x0 + 4, y0 - 1), (x0 + 6, y0 + 2), (x0 + 1, y0 + 5)], "#e9e4cf",
+                     extra=' opacity="0.7"')
+    else:
+        body += circle(x0 + pw / 2, y0 + 1.5, 1, "#8f887c")
+    body = '<g transform="rotate(%s %s %s)">\n%s</g>\n' % (f(tilt), f(w / 2), f(h / 2), body)
     svg(name, w, h, body)
 
 
@@ -760,11 +817,11 @@ def flower(name="Flower", w=25, h=38):
 
 def build():
     brick_tile("Brick", 304, 220, 10, 76, "#9d5843", "#86675b", seed=13)
-    brick_tile("Brick2", 304, 221, 13, 76, "#93705f", "#7b6d65", seed=30)
+    brick_bay_tile("Brick2", 304, 221, 12, 76, "#93705f", "#7b6d65", "#86695b", "#a99c8e", seed=30)
     glass_tile()
     top_cap()
-    sash_window("Window5", 58, 82, "#e3dacb", "#58758b", "#b9896f", seed=5)
-    sash_window("Window7", 65, 131, "#7b8791", "#4f667a", "#a88a78", seed=7)
+    sash_window("Window5", 58, 82, "#d9d2c6", "#5f7a8f")
+    sash_window("Window7", 65, 131, "#7b8791", "#566e82")
     wide_window("Window2", "display")
     wide_window("Window3", "blinds")
     wide_window("Window6", "lit")
@@ -790,9 +847,9 @@ def build():
     rope()
     low_rise()
     sign_908()
-    poster("MissingCatPoster", 30, 37, "#f3efe4", "#d7893f", "#c0463a", True, False)
-    poster("MissingCatPoster2", 29, 37, "#f1e3a4", "#2f2a2a", "#2f2a2a", False, True)
-    poster("MissingCatPoster3", 23, 33, "#d9e6ef", "#8a8a88", "#3f6f9a", True, True)
+    poster("MissingCatPoster", 30, 37, "#e4ded0", "#6f675c", -3, True, False)
+    poster("MissingCatPoster2", 29, 37, "#dcd5b4", "#6a6252", 2.5, False, True)
+    poster("MissingCatPoster3", 23, 33, "#d5d9d8", "#5f666a", -2, True, True)
     taxi_cat("Cat2LZ", 26, 27, "#d9893b", "#f1c891", None, "#8fbf4a")
     taxi_cat("Cat3LZ", 29, 43, "#2b2628", "#3a3436", "#f2efe9", "#e8c53a")
     flower()

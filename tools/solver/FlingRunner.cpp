@@ -102,7 +102,7 @@ bool FlingRunner::open(int level) {
   app::globals().selectedLvl = level;
   // The same draws on every visit, so a trial does not depend on the ones before it.
   eng_->random().seed(kSeed);
-  if (!scenes.gotoScene(game::kPlayGameScene, engine::Effect::None)) return false;
+  if (!scenes.gotoScene(sceneName, engine::Effect::None)) return false;
   ticks(3);  // the swap after 50 ms
   auto* pg = game::currentPlayGame();
   if (!pg) return false;

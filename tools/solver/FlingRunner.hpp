@@ -61,6 +61,8 @@ class FlingRunner {
   void ticks(int n);
   game::PlayGame& scene() const;
   engine::Engine& engine() { return *eng_; }
+  // The play scene a level is opened in ("playGame", or "playGameCompare").
+  std::string sceneName = "playGame";
   // Frames a fling may take before it counts as a timeout.
   int frameBudget = 30 * 30;
   // How far from the cat's centre the finger is released (screen units; 20 or more launches).

@@ -188,6 +188,88 @@ TEST(DecorArt, FacadeTilesJoinWithoutASeam) {
   }
 }
 
+// Tiles that the levels set over each other by a few units (the towers' brick lies 297 to 304
+// apart across and 216 to 221 down) must join as well at every overlap, whichever copy is drawn
+// on top: the line where the lower copy disappears meets the upper copy's edge line.
+TEST(DecorArt, OverlappingTilesJoinWithoutASeam) {
+  struct Overlap {
+    const char* name;
+    int across, down;  // the most the levels overlap two copies, in content units
+  };
+  for (const Overlap o : {Overlap{"Brick2", 7, 5}}) {
+    for (const int scale : {1, 2}) {
+      const std::string stem = std::string(o.name) + (scale == 2 ? "_2x" : "");
+      Pixels p = load(spritePath(stem));
+      ASSERT_TRUE(p.s) << IMG_GetError();
+      for (const bool columns : {true, false}) {
+        const int last = (columns ? p.w : p.h) - 1;
+        for (int k = 0; k <= (columns ? o.across : o.down) * scale; ++k) {
+          SCOPED_TRACE(stem + (columns ? " across, " : " down, ") + std::to_string(k) + " px over");
+          EXPECT_EQ(lineMismatch(p, columns, last - k, 0), 0.0) << "the later copy on top";
+          EXPECT_EQ(lineMismatch(p, columns, last, k), 0.0) << "the earlier copy on top";
+        }
+      }
+    }
+  }
+}
+
+// Mean colour of a rectangle of opaque pixels.
+struct Mean {
+  double r = 0, g = 0, b = 0;
+};
+Mean meanColour(const Pixels& p, int x0, int y0, int x1, int y1) {
+  Mean m;
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (const uint8_t* px = p.at(x, y); px[3] > 128) {
+        m.r += px[0];
+        m.g += px[1];
+        m.b += px[2];
+        ++n;
+      }
+  if (n) m = {m.r / n, m.g / n, m.b / n};
+  return m;
+}
+
+// Scenery must not pass for what the cat meets: the missing-cat notices carry nothing of the
+// coins' red band, and the painted windows stay cool, empty glass while the cat lady's shut
+// window (frame 4 of its sheet) glows warm behind her lace.
+TEST(DecorArt, ScenerySetsItselfApartFromCoinsAndTheCatLadysWindow) {
+  for (const char* poster : {"MissingCatPoster", "MissingCatPoster2", "MissingCatPoster3"}) {
+    SCOPED_TRACE(poster);
+    Pixels p = load(spritePath(poster));
+    ASSERT_TRUE(p.s) << IMG_GetError();
+    int red = 0;
+    for (int y = 0; y < p.h; ++y)
+      for (int x = 0; x < p.w; ++x)
+        if (const uint8_t* px = p.at(x, y); px[3] > 128 && px[0] - std::max(px[1], px[2]) > 80) ++red;
+    EXPECT_EQ(red, 0) << "pixels in the coins' red";
+  }
+  struct Glass {
+    const char* stem;
+    int frameW, frameH;
+    int frame;  // 0: a plain image; else the frame of its sheet
+    bool warm;
+  };
+  for (const Glass g : {Glass{"Window", 58, 82, 4, true}, Glass{"Window4", 65, 131, 4, true},
+                        Glass{"Window5", 58, 82, 0, false}, Glass{"Window7", 65, 131, 0, false}}) {
+    SCOPED_TRACE(g.stem);
+    Pixels p = load(spritePath(g.stem));
+    ASSERT_TRUE(p.s) << IMG_GetError();
+    const int cols = p.w / g.frameW;
+    const int ox = g.frame ? ((g.frame - 1) % cols) * g.frameW : 0;
+    const int oy = g.frame ? ((g.frame - 1) / cols) * g.frameH : 0;
+    // the glass: inside the frame, above the sill
+    const Mean m = meanColour(p, ox + 8, oy + 8, ox + g.frameW - 8, oy + g.frameH - 20);
+    if (g.warm) {
+      EXPECT_GT(m.r, m.b + 40) << "the cat lady's window should glow warm";
+    } else {
+      EXPECT_GT(m.b, m.r + 10) << "a painted window should be cool glass";
+    }
+  }
+}
+
 // The seam check itself must see a seam: a house's roof line does not meet its foundation.
 TEST(DecorArt, SeamCheckFindsAnEdgeThatDoesNotMatch) {
   Pixels p = load(spritePath("House1"));

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -190,6 +191,39 @@ TEST(LevelArt, PerchesShowTheirTopWhereTheBodyIs) {
     EXPECT_GT(opaqueShare(img.get(), surface + 1, x0, x1), 0.9);
     // ...and open sky a little above it (a perch whose top floats above its body would fail)
     EXPECT_LT(opaqueShare(img.get(), surface - 3, x0, x1), 0.25);
+  }
+}
+
+// A fog bank lies over the play at any size: it must fade to nothing at every edge (no straight
+// side or corner shows), and still be fog in the middle.
+TEST(LevelArt, FogFadesOutAtEveryEdge) {
+  for (const char* stem : {"Fog1", "Fog2", "Fog3", "Fog1_2x", "Fog2_2x", "Fog3_2x"}) {
+    SCOPED_TRACE(stem);
+    Image img = load(stem);
+    ASSERT_TRUE(img) << IMG_GetError();
+    const int w = img->w, h = img->h;
+    int edge = 0;
+    for (int x = 0; x < w; ++x)
+      edge = std::max({edge, alphaAt(img.get(), x, 0), alphaAt(img.get(), x, h - 1)});
+    for (int y = 0; y < h; ++y)
+      edge = std::max({edge, alphaAt(img.get(), 0, y), alphaAt(img.get(), w - 1, y)});
+    EXPECT_LE(edge, 2);
+    EXPECT_GT(alphaAt(img.get(), w / 2, h / 2), 150);
+  }
+}
+
+// The play turns a dish about its centre when it wobbles (24 degrees each way): whatever hangs far
+// below the centre (a pole, a foot) would swing through the wall, so the dish keeps to its mount.
+TEST(LevelArt, DishesHangOnAMountAtTheirCentre) {
+  for (const char* stem : {"SatDish", "SatDish2"}) {
+    SCOPED_TRACE(stem);
+    Image img = load(stem);
+    ASSERT_TRUE(img) << IMG_GetError();
+    int lowest = -1;
+    for (int y = 0; y < img->h; ++y)
+      for (int x = 0; x < img->w; ++x)
+        if (alphaAt(img.get(), x, y) > 64) lowest = y;
+    EXPECT_LE(lowest - img->h / 2, 16) << "reaches " << lowest - img->h / 2 << " below the centre";
   }
 }
 

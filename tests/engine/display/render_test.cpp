@@ -88,6 +88,29 @@ TEST(Render, AMissingImageIsReportedOnceAndDrawsNothing) {
   h.platform.renderFrame();
 }
 
+// An image drawn before an offscreen window changes size is drawn again after it: the new
+// renderer must not hand the image the old renderer's textures.
+TEST(Render, AnImageDrawnBeforeAResizeIsDrawnAfterIt) {
+  TempDir dir;
+  writeTwoColourImage(dir.file("two.png"));
+  Headless h(320, 480, dir.path);
+  auto img = h.eng.display().newImage(nullptr, "two.png", 40, 20);
+  img->setPosition(160, 240);
+  h.ticks(1);
+  h.platform.renderFrame();
+  for (const auto& [w, hgt] : {std::pair{640, 960}, std::pair{320, 480}, std::pair{640, 960}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(hgt));
+    h.platform.resize(w, hgt);
+    h.platform.renderFrame();
+    const std::string shot = dir.file("resized.png");
+    ASSERT_TRUE(h.platform.screenshot(shot));
+    const int k = w / 320;  // pixels per content unit
+    const Pixel left = pixelAt(shot, 150 * k, 240 * k), right = pixelAt(shot, 170 * k, 240 * k);
+    EXPECT_GT(left.r, 200);
+    EXPECT_GT(right.b, 200);
+  }
+}
+
 TEST(Render, AResizedWindowKeepsTouchesMapped) {
   Headless h(320, 480);
   std::vector<Point> got;

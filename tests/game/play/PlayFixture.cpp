@@ -38,6 +38,7 @@ void PlayFixture::SetUp() {
   setup.launch.documents = docs.path;
   setup.launch.resources = TUMBIX_ASSETS_DIR;
   setup.launch.headless = true;
+  setup.launch.platform = platform;
   setup.registerScenes = [](engine::SceneManager& sm) {
     game::registerPlayGame(sm);
     for (const char* name : {"mainMenu", "changeLevel", "levelSelectTransition", "showCredits"})
@@ -56,7 +57,7 @@ void PlayFixture::TearDown() {
 
 void PlayFixture::open(int level) {
   app::globals().selectedLvl = level;
-  ASSERT_TRUE(app::scenes().gotoScene(game::kPlayGameScene, engine::Effect::None));
+  ASSERT_TRUE(app::scenes().gotoScene(scene, engine::Effect::None));
   ASSERT_NE(game::currentPlayGame(), nullptr);
   ticks(3);  // the swap after 50 ms
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,15 @@ inline constexpr int kYardLevel = 2;
 // 800 x 1200, cat type 2 resting on a ledge at (400, 700); a second ledge at (650, 728), a coin
 // at (150, 600), the hiding bush at (150, 1000).
 levels::LevelRecordPtr buildYard(levels::LoadLevels& kit);
+
+// The calls into the particle facility that building a level's cat makes in either play scene: the
+// cat makes its emitter "Cat" and dresses it with the jump preset (a scene without effects has no
+// particle type defined, so the dressing shows nothing).
+inline const std::map<std::string, long>& catEmitterCalls() {
+  static const std::map<std::string, long> calls{
+      {"createEmitter Cat", 1}, {"detach Cat", 1}, {"attach Cat", 1}};
+  return calls;
+}
 
 class PlayFixture : public ::testing::Test {
  protected:
@@ -42,6 +52,11 @@ class PlayFixture : public ::testing::Test {
 
   game::PlayGame& pg() const { return *game::currentPlayGame(); }
   engine::Engine& eng() const { return headless->eng; }
+
+  // The play scene the fixture opens and the platform the game runs as; a fixture that sets
+  // them does so before SetUp.
+  std::string scene = game::kPlayGameScene;
+  std::string platform = "ios";
 
   testing_support::TempDir docs;
   std::unique_ptr<testing_support::Headless> headless;

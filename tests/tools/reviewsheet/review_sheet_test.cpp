@@ -1,0 +1,99 @@
+// The review tool run as a reviewer runs it: every view of the levels asked for, at its size and
+// showing what it names, and the sheets of the stages those levels belong to.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "support/Headless.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Image = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+Image load(const fs::path& file) {
+  Image raw(IMG_Load(file.string().c_str()));
+  if (!raw) return nullptr;
+  return Image(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+const uint8_t* at(const SDL_Surface* s, int x, int y) {
+  return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+}
+
+// Share of the picture that is the renderer's black clear colour (nothing drawn there).
+double blackShare(const SDL_Surface* s) {
+  int n = 0;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x)
+      if (const uint8_t* p = at(s, x, y); p[0] + p[1] + p[2] == 0) ++n;
+  return double(n) / (s->w * s->h);
+}
+
+// Mean difference of two pictures of one size, 0 to 255.
+double difference(const SDL_Surface* a, const SDL_Surface* b) {
+  double sum = 0;
+  for (int y = 0; y < a->h; ++y)
+    for (int x = 0; x < a->w; ++x)
+      for (int c = 0; c < 3; ++c) sum += std::abs(int(at(a, x, y)[c]) - int(at(b, x, y)[c]));
+  return sum / (a->w * a->h * 3.0);
+}
+
+int runTool(const std::string& args) {
+  const std::string cmd = std::string("\"") + TUMBIX_REVIEW_TOOL + "\" " + args + " >/dev/null 2>&1";
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ReviewSheet, DrawsTheFirstViewsOfEachLevelAndTheSheetsOfTheirStages) {
+  testing_support::TempDir dir;
+  ASSERT_EQ(runTool("\"" + dir.path + "\" 1 25"), 0);
+  struct Level {
+    const char* stem;
+    int wholeW, wholeH;  // the level at its size, or at 1400 pixels on its longer side if larger
+  };
+  for (const Level lv : {Level{"level01", 850, 1200}, Level{"level25", 1194, 1400}}) {
+    SCOPED_TRACE(lv.stem);
+    const fs::path views = fs::path(dir.path) / "views";
+    Image intro = load(views / (std::string(lv.stem) + "-intro.png"));
+    Image goal = load(views / (std::string(lv.stem) + "-goal.png"));
+    Image start = load(views / (std::string(lv.stem) + "-start.png"));
+    Image whole = load(views / (std::string(lv.stem) + "-whole.png"));
+    ASSERT_TRUE(intro && goal && start && whole);
+    for (const SDL_Surface* v : {intro.get(), goal.get(), start.get()}) {
+      EXPECT_EQ(v->w, 320);
+      EXPECT_EQ(v->h, 480);
+      EXPECT_LT(blackShare(v), 0.01);
+    }
+    EXPECT_EQ(whole->w, lv.wholeW);
+    EXPECT_EQ(whole->h, lv.wholeH);
+    EXPECT_LT(blackShare(whole.get()), 0.01) << "the whole level is drawn all over";
+    // the camera has moved between the views: the goal shot, then the pan to the cat
+    EXPECT_GT(difference(intro.get(), goal.get()), 10);
+    EXPECT_GT(difference(goal.get(), start.get()), 10);
+  }
+  for (const char* sheet : {"review-stage1.png", "review-stage3.png", "review-all.png"})
+    EXPECT_TRUE(load(fs::path(dir.path) / sheet)) << sheet;
+  EXPECT_FALSE(fs::exists(fs::path(dir.path) / "review-stage2.png")) << "no level of stage 2 was asked for";
+}
+
+TEST(ReviewSheet, RefusesLevelsThatDoNotExist) {
+  testing_support::TempDir dir;
+  for (const char* bad : {"0", "37", "5-3", "seven"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(runTool("\"" + dir.path + "\" " + bad), 2);
+  }
+  EXPECT_EQ(runTool(""), 2);
+}
+
+}  // namespace
