@@ -267,7 +267,9 @@ TEST(WinScreen, EveryLevelNameClearsTheRestartButton) {
       if (size < 35 - 1e-9) ++shrunk;
       win->removeSelf();
     }
-    if (w == 480) EXPECT_GT(shrunk, 0);  // the long names of the old town
+    if (w == 480) {
+      EXPECT_GT(shrunk, 0);  // the long names of the old town
+    }
     game::gameMenu().cleanWin();
     menu->removeSelf();
     app::unrequire(game::kGameMenuModule);

@@ -63,8 +63,9 @@ TEST_F(IntroClock, FirstLevelHelpCoversNeitherTheSignNorTheCoinsAndTheCatNotTheS
     const auto h = help->contentBounds();
     EXPECT_FALSE(h.intersects(bubble()));
     for (const auto& e : pg().levelRecord->fg->entries())
-      if (e.record && e.record->is(levels::ObjType::CatCoin))
+      if (e.record && e.record->is(levels::ObjType::CatCoin)) {
         EXPECT_FALSE(h.intersects(e.object->contentBounds()));
+      }
   }
   for (int i = 0; i < 120 && !pg().playStarted; ++i) ticks(1);
   ASSERT_TRUE(pg().playStarted);
