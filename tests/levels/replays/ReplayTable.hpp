@@ -11,8 +11,10 @@ namespace replays {
 // One row a level: its way, fling by fling, as {wait, angle, from, to}: the frames waited once
 // the cat rests (timing the fling by an arc), the angle in degrees (0 right, 90 down, -90 up), and
 // the window around it: the outermost angles, in steps of 0.05 degrees, at which the way still
-// wins with the other flings as recorded. A row with a note instead of a full window is pending:
-// its level has no way yet on which every fling leaves a degree, and the note says why.
+// wins with the other flings as recorded. A wait counts from arcs that the runner starts at the
+// same points of their cycles on every visit, in either play scene. A row with a note is pending:
+// its level has no way yet on which every fling leaves a degree, and the note says why; a way it
+// has is still played and must win, and the level's test then skips with the note.
 //
 // To record a level: build, run `build/tools/solver/tumbix_solver -j 4 LEVEL` (--help says more)
 // and put the "replay table row" it prints here in place of the level's row (level 11 needs seven
@@ -67,7 +69,7 @@ inline const std::vector<Case>& table() {
       {31, {{80, 22.35, 8.6, 36.1}, {0, -6.2, -17.8, 5.45}, {0, 114.05, 102.35, 125.7}}},
       {32, {{0, 146.3, 126.85, 165.75}, {0, -149.65, -168.1, -131.2}, {0, 124.1, 111.15, 137.05}, {0, 87.05, 46.15, 127.95}}},
       {33, {{0, 90.75, 61.55, 119.95}}},
-      {34, {}, "its widest way found had windows of 0.05, 0 and 0 degrees; the free objects are to be placed for a wider one"},
+      {34, {{10, 56, 56, 56.05}, {0, 50, 50, 50}, {10, 49, 49, 49}}, "its widest way found leaves no room to aim; the free objects are to be placed for a wider one"},
       {35, {{0, -138.55, -162.35, -114.75}, {0, 89.25, 68.75, 109.75}, {0, -25.3, -50.9, 0.25}, {0, 26.9, 11.4, 42.4}, {0, 145.85, 133.75, 157.95}, {60, 30.1, 15.8, 44.4}}},
       {36, {}, "no win recorded yet; the free objects are to be placed for one"},
   };
