@@ -69,7 +69,7 @@ inline const std::vector<Case>& table() {
       {31, {{80, 22.35, 8.6, 36.1}, {0, -6.2, -17.8, 5.45}, {0, 114.05, 102.35, 125.7}}},
       {32, {{0, 146.3, 126.85, 165.75}, {0, -149.65, -168.1, -131.2}, {0, 124.1, 111.15, 137.05}, {0, 87.05, 46.15, 127.95}}},
       {33, {{0, 90.75, 61.55, 119.95}}},
-      {34, {{10, 56, 56, 56.05}, {0, 50, 50, 50}, {10, 49, 49, 49}}, "its widest way found leaves no room to aim; the free objects are to be placed for a wider one"},
+      {34, {{10, 56.05, 56, 56.05}, {0, 50, 50, 50}, {10, 49, 49, 49}}, "its widest way of up to three flings leaves no room to aim; the free objects are to be placed for a wider one"},
       {35, {{0, -138.55, -162.35, -114.75}, {0, 89.25, 68.75, 109.75}, {0, -25.3, -50.9, 0.25}, {0, 26.9, 11.4, 42.4}, {0, 145.85, 133.75, 157.95}, {60, 30.1, 15.8, 44.4}}},
       {36, {}, "no win recorded yet; the free objects are to be placed for one"},
   };
