@@ -15,6 +15,7 @@ TweenHandle Tweens::to(const std::shared_ptr<DisplayObject>& target, TweenParams
   t.target = target;
   t.raw = target.get();
   t.p = std::move(p);
+  t.p.onComplete = Scope::bind(std::move(t.p.onComplete));
   t.p.time = std::max(0.0, t.p.time);
   t.p.delay = std::max(0.0, t.p.delay);
   t.start = now_;
