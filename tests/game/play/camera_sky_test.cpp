@@ -186,16 +186,17 @@ TEST_P(AnchorsFromStart, NearAnEdgeTheAnchorMovesTowardIt) {
   plot.catX = c.catX;
   plot.catY = c.catY;
   plot.fg = {{ObjType::Bush5, 800, 1200}};
-  plot.mg = {{ObjType::Ledge, c.catX, c.catY + 28}};
+  // The cat stands on its ledge at its start: the ledge's top lies 8 above its centre, the cat's
+  // body reaches 17 below the cat's centre and rests 1.2 above that top.
+  plot.mg = {{ObjType::Ledge, c.catX, c.catY + 26.2}};
   openPlot(plot, kYardLevel);
   ASSERT_DOUBLE_EQ(pg().levelRecord->xScale(), 0.2);
-  EXPECT_NEAR(pg().cameraAnchorX, c.anchorX, 1e-9) << c.what;
-  EXPECT_NEAR(pg().cameraAnchorY, c.anchorY, 1e-9) << c.what;
+  EXPECT_NEAR(pg().cameraAnchorX, c.anchorX, 1e-3) << c.what;
+  EXPECT_NEAR(pg().cameraAnchorY, c.anchorY, 1e-3) << c.what;
   skipIntro();
-  // (The cat has dropped a little onto its ledge since, and the camera follows it.)
   const auto at = catOnScreen();
   EXPECT_NEAR(at.x, c.anchorX, 0.01) << c.what;
-  EXPECT_NEAR(at.y, c.anchorY, 3.0) << c.what;
+  EXPECT_NEAR(at.y, c.anchorY, 0.01) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -46,6 +46,11 @@ class VariantReplay : public ::testing::TestWithParam<int> {
   static inline std::unique_ptr<FlingRunner> run_;
 };
 
+// Ticks the player waits on the start perch before the first fling. Level 31's recorded way
+// passes an electric arc on its first fling; this scene's arcs keep another phase, and the arc is
+// off as the cat passes only from 9 ticks after the cat first rests.
+int waitBeforeFirstFling(int level) { return level == 31 ? 15 : 0; }
+
 TEST_P(VariantReplay, RecordedFlingsWin) {
   const int level = GetParam();
   const auto angles = solution(level);
@@ -53,7 +58,13 @@ TEST_P(VariantReplay, RecordedFlingsWin) {
   auto& run = runner();
   std::string shown;
   for (double a : angles) shown += std::to_string(static_cast<int>(a)) + " ";
-  const auto r = run.play(level, angles);
+  ASSERT_TRUE(run.open(level));
+  run.ticks(waitBeforeFirstFling(level));
+  solver::FlingResult r;
+  for (double a : angles) {
+    r = run.fling(a);
+    if (r.outcome != solver::Outcome::Rest) break;
+  }
   ASSERT_STREQ(solver::toString(r.outcome), "won")
       << "flings " << shown << "at (" << r.x << ", " << r.y << ")";
   EXPECT_EQ(run.scene().variant.scene, std::string(game::kPlayGameCompareScene));
