@@ -218,7 +218,11 @@ engine::GroupPtr PlayGame::buildSky() {
     farBackground = d.newImage(sky.get(), s1 ? "Sprites/Background2.png" : "Sprites/Background3.png",
                                s1 ? 750 : 540, s1 ? 325 : 419);
     farBackground->setReferencePoint(engine::RefPoint::BottomCenter);
-    farBackground->setPosition(W() / 2, H() - d.screenOriginY());
+    // On the screen's bottom edge, wherever the window's size puts it.
+    const double w = W();
+    d.placeByScreenEdges(farBackground, [w](engine::DisplayObject& o, const engine::ScreenEdges& e) {
+      o.setPosition(w / 2, e.bottom);
+    });
   }
   if (level >= 13 && variant.clouds.inFrontOfSkyline) buildClouds(*sky);
   return sky;

@@ -305,5 +305,53 @@ INSTANTIATE_TEST_SUITE_P(
                       PassCase{ObjType::VentIn, false}),
     [](const auto& info) { return std::string(levels::toString(info.param.type)); });
 
+// The HUD, the pause overlay and the skyline keep to the screen's edges as the window changes
+// size during play, in both play scenes: on a screen wider or taller than the content area the
+// edges lie beyond it.
+class ScreenEdges : public PlayFixture, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    scene = GetParam();
+    PlayFixture::SetUp();
+  }
+};
+
+TEST_P(ScreenEdges, TheHudAndThePauseOverlayFollowAResize) {
+  open();
+  skipIntro();
+  auto& m = *pg().menu;
+  for (const auto& [w, h] :
+       {std::pair{480, 720}, std::pair{800, 720}, std::pair{480, 900}, std::pair{320, 480}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    headless->platform.resize(w, h);
+    ticks(1);
+    const double s = std::min(w / 320.0, h / 480.0);
+    const double left = -(w / s - 320) / 2, top = -(h / s - 480) / 2, right = 320 - left, bottom = 480 - top;
+    const struct {
+      const char* what;
+      const engine::DisplayObject* obj;
+      double x, y;
+    } parts[] = {{"restart", m.restart.get(), left + 29.6, top + 32.3},
+                 {"score", m.timer_txt.get(), right - 95, top + 31},
+                 {"score plate", m.txtbg.get(), right - 105, top + 29},
+                 {"poster", m.UIPoster.get(), 160, top + 30},
+                 {"level select", m.exit.get(), right - 33.6, top + 100},
+                 {"sound on", m.soundOn.get(), right - 33.6, top + 175},
+                 {"sound off", m.soundOff.get(), right - 33.6, top + 175},
+                 {"info", m.info.get(), right - 33.6, top + 250},
+                 {"help", m.help.get(), right - 33.6, top + 325},
+                 {"skyline", pg().farBackground.get(), 160, bottom}};
+    for (const auto& p : parts) {
+      const auto at = p.obj->parentToContent({p.obj->x(), p.obj->y()});
+      EXPECT_NEAR(at.x, p.x, 1e-6) << p.what;
+      EXPECT_NEAR(at.y, p.y, 1e-6) << p.what;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScenes, ScreenEdges,
+                         ::testing::Values(game::kPlayGameScene, game::kPlayGameCompareScene),
+                         [](const auto& info) { return std::string(info.param); });
+
 }  // namespace
 }  // namespace playtest
