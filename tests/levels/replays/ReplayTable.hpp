@@ -67,7 +67,7 @@ inline const std::vector<Case>& table() {
       {29, {{0, 163.4, 151.7, 175.1}, {0, 82.25, 70.05, 94.45}, {0, 116.65, 92.95, 140.35}}},
       {30, {{0, 105.7, 97.05, 114.4}, {0, -151.9, -177.15, -126.65}, {0, 156.95, 150.65, 163.25}, {0, -99.85, -108.45, -91.25}, {0, 157.25, 143.05, 171.45}}},
       {31, {{0, 22.35, 8.6, 36.1}, {0, -6.2, -17.8, 5.45}, {0, 114.05, 102.35, 125.7}}},
-      {32, {}, "to be recorded again: snaps now end with the cat at rest"},
+      {32, {{0, 178.5, 165.8, 191.15}, {0, 58.1, 46.2, 69.95}, {0, 86.4, 45.6, 127.1}}},
       {33, {{0, 90.75, 61.55, 119.95}}},
       {34, {}, "to be recorded again: snaps now end with the cat at rest; its widest way before, of up to three flings, left no room to aim, and the free objects are to be placed for a wider one"},
       {35, {}, "to be recorded again: snaps now end with the cat at rest"},
