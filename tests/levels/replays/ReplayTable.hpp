@@ -70,7 +70,7 @@ inline const std::vector<Case>& table() {
       {32, {{0, 178.5, 165.8, 191.15}, {0, 58.1, 46.2, 69.95}, {0, 86.4, 45.6, 127.1}}},
       {33, {{0, 90.75, 61.55, 119.95}}},
       {34, {}, "to be recorded again: snaps now end with the cat at rest; its widest way before, of up to three flings, left no room to aim, and the free objects are to be placed for a wider one"},
-      {35, {}, "to be recorded again: snaps now end with the cat at rest"},
+      {35, {{0, -138.55, -162.35, -114.75}, {0, 89.25, 68.75, 109.75}, {0, -25.3, -50.9, 0.25}, {0, 24.75, 7.1, 42.4}, {0, 145.9, 133.8, 157.95}, {90, 30.1, 15.8, 44.4}}},
       {36, {}, "no win recorded yet; the free objects are to be placed for one"},
   };
   // clang-format on
