@@ -69,9 +69,9 @@ bool onAny(const std::vector<Rect>& rs, double x, double y) {
 
 enum class Hang { Whole, Mount, Along };
 Hang hangOf(const std::string& what, bool& hangs) {
-  static const std::set<std::string> whole = {"Window",          "Window5",           "MissingCatPoster",
-                                              "MissingCatPoster2", "MissingCatPoster3", "Door4",
-                                              "StoreSignDentist"};
+  static const std::set<std::string> whole = {
+      "Window", "Window5",         "MissingCatPoster", "MissingCatPoster2", "MissingCatPoster3",
+      "Door4",  "StoreSignDentist"};
   static const std::set<std::string> mount = {"Light", "SatDish", "SatDish2", "Ledge"};
   static const std::set<std::string> along = {"GutterLg", "GutterMed", "GutterSm"};
   hangs = true;
@@ -139,9 +139,9 @@ TEST_F(PlacementRules, SuburbObjectsHangOnAHouseWallInsideTheLevel) {
   for (int n = 1; n <= 12; ++n) {
     const auto [rec, all] = build(n);
     ASSERT_TRUE(rec) << n;
-    const auto wallsOff = walls(all, kCornerBoard);   // windows and posters keep off the corner boards
-    const auto mounts = walls(all, kCornerBoard + 2); // a lamp's or a dish's plate as well
-    const auto whole = walls(all, 0);                 // gutters may run down a corner
+    const auto wallsOff = walls(all, kCornerBoard);    // windows and posters keep off the corner boards
+    const auto mounts = walls(all, kCornerBoard + 2);  // a lamp's or a dish's plate as well
+    const auto whole = walls(all, 0);                  // gutters may run down a corner
     for (const Thing& t : all) {
       bool hangs = false;
       const Hang how = hangOf(t.what, hangs);
@@ -151,8 +151,8 @@ TEST_F(PlacementRules, SuburbObjectsHangOnAHouseWallInsideTheLevel) {
         const bool inLevel = px >= 0 && px <= rec->XMax && py >= 0 && py <= rec->YMax;
         if (!inLevel || !onAny(on, px, py)) {
           ADD_FAILURE() << "level " << n << ": " << t.what << " at (" << t.x << ", " << t.y << ") "
-                        << (inLevel ? "hangs off the walls" : "lies outside the level") << " at (" << px << ", "
-                        << py << ")";
+                        << (inLevel ? "hangs off the walls" : "lies outside the level") << " at (" << px
+                        << ", " << py << ")";
           break;
         }
       }
@@ -181,8 +181,9 @@ TEST_F(PlacementRules, TownWindowsLieWholeOnTheFacadeTilesInsideTheLevel) {
       const bool inLevel = t.x - t.w / 2 >= 0 && t.x + t.w / 2 <= rec->XMax && t.y - t.h / 2 >= 0;
       bool onBrick = true;
       for (auto [px, py] : hangPoints(t, Hang::Whole)) onBrick &= onAny(brick, px, py);
-      EXPECT_TRUE(inLevel && onBrick) << "level " << n << ": " << t.what << " at (" << t.x << ", " << t.y << ") "
-                                      << (inLevel ? "hangs off the facade" : "lies outside the level");
+      EXPECT_TRUE(inLevel && onBrick)
+          << "level " << n << ": " << t.what << " at (" << t.x << ", " << t.y << ") "
+          << (inLevel ? "hangs off the facade" : "lies outside the level");
     }
   }
 }
@@ -200,8 +201,8 @@ TEST_F(PlacementRules, CatLadyWindowsAndVentsKeepClearOfTheDecorativeWindows) {
       if (a.layer == LayerId::Bg || (!catLady && !vent)) continue;
       for (const Thing& d : all) {
         if (d.layer != LayerId::Bg || !(catLady ? decorative : shop).count(d.what)) continue;
-        EXPECT_FALSE(overlaps(a, d)) << "level " << n << ": " << a.what << " at (" << a.x << ", " << a.y << ") over "
-                                     << d.what << " at (" << d.x << ", " << d.y << ")";
+        EXPECT_FALSE(overlaps(a, d)) << "level " << n << ": " << a.what << " at (" << a.x << ", " << a.y
+                                     << ") over " << d.what << " at (" << d.x << ", " << d.y << ")";
       }
     }
   }
@@ -228,7 +229,7 @@ const std::vector<Exception>& exitExceptions() {
 }
 
 TEST_F(PlacementRules, NothingDrawnAboveTheExitSignCoversIt) {
-  static const std::set<std::string> goalParts = {"Bush5",  "TaxiBase", "TaxiMain",   "Dumpster",
+  static const std::set<std::string> goalParts = {"Bush5",  "TaxiBase", "TaxiMain",    "Dumpster",
                                                   "BeamLZ", "Window8",  "DumpsterLid", "CatCoin"};
   int signs = 0;
   for (int n = 1; n <= 36; ++n) {
@@ -241,7 +242,8 @@ TEST_F(PlacementRules, NothingDrawnAboveTheExitSignCoversIt) {
     ++signs;
     for (const Thing& t : all) {
       if (t.layer == LayerId::Bg || goalParts.count(t.what) || excepted(exitExceptions(), n, t)) continue;
-      EXPECT_FALSE(overlaps(t, *exit)) << "level " << n << ": " << t.what << " at (" << t.x << ", " << t.y << ") covers the EXIT sign";
+      EXPECT_FALSE(overlaps(t, *exit))
+          << "level " << n << ": " << t.what << " at (" << t.x << ", " << t.y << ") covers the EXIT sign";
     }
   }
   EXPECT_EQ(signs, 35);
