@@ -135,7 +135,11 @@ def beam(name, lz):
     w, h = 200, 396  # centre y 198; plank y 373..396
     steel = "#e8a317" if lz else "#a5574a"
     hi = "#ffe27a" if lz else "#c98271"
-    b = [line(100, 20, 12, 372, "#4a4440", 2.5), line(100, 20, 188, 372, "#4a4440", 2.5),
+    # The hook line drops straight to a ring just above the plank and a short bridle spreads from
+    # it to the plank's ends, so the lower sides stay clear (the goal's EXIT sign hangs there).
+    b = [line(98.5, 20, 98.5, 344, "#4a4440", 1.8), line(101.5, 20, 101.5, 344, "#4a4440", 1.8),
+         line(100, 348, 12, 373, "#4a4440", 2.5), line(100, 348, 188, 373, "#4a4440", 2.5),
+         ell(100, 346, 5, 4, "none", 2.5, "#4a4440"),
          ell(100, 16, 9, 9, "none", 3, "#4a4440"),
          path("M100,25 q-6,0 -6,-6", "none", 3, "#4a4440"),
          rect(90, 22, 20, 12, "#6a6360", 2, 2)]
