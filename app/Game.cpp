@@ -77,6 +77,7 @@ int Game::start() {
                      ? std::move(setup_.networkBackend)
                      : std::make_unique<engine::LocalGameNetworkBackend>(launch.documents, launch.offline);
   network_ = std::make_unique<engine::GameNetwork>(engine_, std::move(backend));
+  network_->setTitles(cfg.gameNetworkTitles());
   g.network = network_.get();
   g.audio = engine::Audio::create(setup_.realAudio);
   engine::Audio* audio = g.audio.get();
@@ -120,6 +121,10 @@ int Game::start() {
     std::fflush(stderr);
     return 1;
   }
+  // Said once, in the game, over the first scene: wins would be shown and never kept.
+  if (dbr.readOnly)
+    alerts_->showAlertInTurn(
+        "Tumbix!", "Your progress cannot be saved: the game cannot write to " + g.db.path() + ".", {"OK"});
   // The platform tells the game it has started once start-up is over.
   engine_.input().queueSystem(engine::SystemEventType::ApplicationStart);
   started_ = true;

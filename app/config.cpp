@@ -9,6 +9,22 @@ bool AchievementIds::isKnown(const std::string& id) const {
   return false;
 }
 
+const std::array<const char*, 12>& AchievementIds::titles() {
+  static const std::array<const char*, 12> kTitles = {
+      "Live Wire",       "Cat Lady's Pet",   "Pancake",           "Frequent Rider",
+      "Millionaire",     "Suburb Sleuth",    "Old Town Sleuth",   "High Rise Sleuth",
+      "Suburbs Escaped", "Old Town Escaped", "High Rise Escaped", "You're Awesome"};
+  return kTitles;
+}
+
+std::map<std::string, std::string> Config::gameNetworkTitles() const {
+  std::map<std::string, std::string> titles{{leaderboardCategory, leaderboardTitle},
+                                            {leaderboardID, leaderboardTitle}};
+  const auto ids = achievementIds.all();
+  for (size_t i = 0; i < ids.size(); ++i) titles[*ids[i]] = AchievementIds::titles()[i];
+  return titles;
+}
+
 namespace {
 const char* const kAmazonPath = "/gp/mas/dl/android?p=";
 const char* const kIosReviewPath =

@@ -4,6 +4,7 @@
 // them through config() before the game starts.
 
 #include <array>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,8 @@ struct AchievementIds {
   }
   // Whether `id` is one of the twelve (replies from the game network are checked against this).
   bool isKnown(const std::string& id) const;
+  // The titles the game network shows for them, in the order of all().
+  static const std::array<const char*, 12>& titles();
 };
 
 struct FontEntry {
@@ -54,6 +57,7 @@ struct Config {
   AchievementIds achievementIds;
   std::string leaderboardCategory = "tumbix";
   std::string leaderboardID = "1000201";  // the same leaderboard's identifier on Android
+  std::string leaderboardTitle = "Total Score";
 
   // Store review addresses.
   std::string storePackage = "com.vorlask.tumbix";  // Android package identifier
@@ -82,6 +86,8 @@ struct Config {
   std::string reviewWebUrl(bool android) const;
   // The partner's cross-promotion page.
   std::string crossPromoUrl() const;
+  // What the game network shows for each achievement identifier and for the leaderboard.
+  std::map<std::string, std::string> gameNetworkTitles() const;
 };
 
 // The settings in force. Change them only before the game starts.

@@ -88,6 +88,11 @@ bool ptInside(const engine::DisplayObject& obj, double x, double y) {
   return left <= x && x <= left + w && top <= y && y <= top + h;
 }
 
+bool ptInsideOnScreen(const engine::DisplayObject& obj, double contentX, double contentY) {
+  const engine::Point p = obj.contentToParent({contentX, contentY});
+  return ptInside(obj, p.x, p.y);
+}
+
 double round(double x, int decimals) {
   const double m = std::pow(10.0, decimals);
   return std::floor(x * m + 0.5) / m;

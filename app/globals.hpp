@@ -120,6 +120,9 @@ bool setContains(const KeySet& set, const std::string& key);
 // Whether (x, y), in the object's parent's coordinates, lies within the object's own unscaled
 // width and height around its position, edges included.
 bool ptInside(const engine::DisplayObject& obj, double x, double y);
+// The same for a point on the screen (content coordinates, as touches give them), taken into the
+// object's parent first: buttons in moved or scaled groups test where they are shown.
+bool ptInsideOnScreen(const engine::DisplayObject& obj, double contentX, double contentY);
 
 // Rounds half up to `decimals` places: 12.125 -> 12.13, 2.5 -> 3, -1.5 -> -1.
 double round(double x, int decimals = 0);

@@ -25,15 +25,6 @@ std::string defaultResources() {
   return (std::filesystem::path(base) / "assets").string();
 }
 
-// Progress is kept in the user's data folder unless --documents says otherwise.
-std::string defaultDocuments() {
-  std::string dir;
-  if (char* p = SDL_GetPrefPath("", "tumbix")) {
-    dir = p;
-    SDL_free(p);
-  }
-  return dir;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,11 +38,12 @@ int main(int argc, char** argv) {
   std::string error;
   auto opts = engine::parseLaunchOptions(args, error);
   if (!opts) {
-    std::fprintf(stderr, "tumbix: %s\n%s", error.c_str(), engine::launchOptionsHelp());
+    std::fprintf(stderr, "tumbix: %s (tumbix --help lists the options)\n", error.c_str());
     return 2;
   }
   if (opts->resources.empty()) opts->resources = defaultResources();
-  if (opts->documents.empty()) opts->documents = defaultDocuments();
+  // Progress is kept in the user's data folder unless --documents says otherwise.
+  if (opts->documents.empty()) opts->documents = engine::userDataFolder("tumbix");
   if (opts->documents.empty()) {
     std::fprintf(stderr, "tumbix: there is no folder to keep progress in (give one with --documents)\n");
     return 1;

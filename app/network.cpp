@@ -27,7 +27,7 @@ void onLogin(const engine::GameNetworkEvent& e) {
     return;
   }
   g.loggedIntoGC = false;
-  if (g.alerts) g.alerts->showAlert("Not Connected", "Not logged into Game Center", {"OK"});
+  if (g.alerts) g.alerts->showAlertInTurn("Not Connected", "Not logged into Game Center", {"OK"});
 }
 
 }  // namespace
@@ -52,7 +52,8 @@ bool reportAchievement(const std::string& identifier) {
       g.network->request("unlockAchievement", r, [identifier](const engine::GameNetworkEvent& e) {
         Globals& gl = globals();
         removeFromSet(gl.pendingAchievements, identifier);
-        if (e.hasData) acceptIdentifier(e.identifier.empty() ? identifier : e.identifier);
+        // The reply names what was unlocked; one that names nothing adds nothing.
+        if (e.hasData) acceptIdentifier(e.identifier);
       });
   if (!sent) removeFromSet(g.pendingAchievements, identifier);
   return sent;

@@ -12,7 +12,8 @@ void startGameNetworkLogin();
 
 // Reports an achievement with the completion banner, when logged in, when the identifier is one
 // of the game's twelve, and when it is neither in `achievements` nor already asked for and not
-// yet answered. A reply with data adds the identifier it names. True when a request went out.
+// yet answered. A reply with data adds the identifier it names (nothing when it names none). True when a
+// request went out.
 bool reportAchievement(const std::string& identifier);
 
 // The short form (Android): the bare identifier, without consulting the set, nobody told of

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "app/globals.hpp"
@@ -95,11 +96,18 @@ bool copyFile(const fs::path& from, const fs::path& target, std::string& error) 
   return true;
 }
 
-// Moves a damaged copy out of the way: "tumbix.db.bad", or "tumbix.db.bad.2", ".3", ...
-bool moveAside(const fs::path& file, fs::path& movedTo) {
+// The first free name for an old copy: "tumbix.db.bad", or "tumbix.db.bad.2", ".3", ...
+fs::path freeBadName(const fs::path& file) {
   std::error_code ec;
   fs::path dest = file.string() + ".bad";
   for (int n = 2; fs::exists(dest, ec); ++n) dest = file.string() + ".bad." + std::to_string(n);
+  return dest;
+}
+
+// Moves a damaged copy out of the way, under the first free name.
+bool moveAside(const fs::path& file, fs::path& movedTo) {
+  std::error_code ec;
+  const fs::path dest = freeBadName(file);
   fs::rename(file, dest, ec);
   if (ec) return false;
   // A journal left beside the damaged file belongs to it, not to the fresh copy.
@@ -109,9 +117,10 @@ bool moveAside(const fs::path& file, fs::path& movedTo) {
   return true;
 }
 
-std::optional<std::int64_t> countOf(engine::Database& db, const std::string& sql) {
+std::optional<std::int64_t> countOf(engine::Database& db, const std::string& sql,
+                                    const engine::Params& params = {}) {
   bool ok = false;
-  auto rows = db.query(sql, {}, ok);
+  auto rows = db.query(sql, params, ok);
   if (!ok || rows.empty()) return std::nullopt;
   return rows.back().get("n").asInt();
 }
@@ -126,7 +135,11 @@ bool isLossCounter(LevelColumn c) {
 }
 std::span<const LevelColumn> allLevelColumns() { return kAllColumns; }
 
-std::string ProgressDb::schemaProblem(engine::Database& db) {
+namespace {
+
+// Damage that no mending reaches: the file is no database, its pages are damaged, or a table or
+// column the game needs is missing.
+std::string structureProblem(engine::Database& db) {
   if (!db.isOpen()) return "it cannot be opened as a database";
   {
     bool ok = false;
@@ -146,11 +159,18 @@ std::string ProgressDb::schemaProblem(engine::Database& db) {
   std::vector<std::string_view> levelCols;
   for (auto& c : kColumns) levelCols.push_back(c.name);
   if (!hasColumns("level", levelCols)) return "the level table is missing or incomplete";
+  return {};
+}
 
+std::string notANumber(std::string_view column) {
+  return "typeof(" + std::string(column) + ") NOT IN ('integer', 'real')";
+}
+
+// Bad values in sound tables: rows missing or too many, a value that is not a number.
+std::string valueProblem(engine::Database& db) {
   if (countOf(db, "SELECT count(*) AS n FROM system") != 1) return "the system table does not hold one row";
-  if (countOf(db,
-              "SELECT count(*) AS n FROM system WHERE typeof(volume) NOT IN ('integer', 'real') OR "
-              "typeof(rate) NOT IN ('integer', 'real')") != 0)
+  if (countOf(db, "SELECT count(*) AS n FROM system WHERE " + notANumber("volume") + " OR " +
+                      notANumber("rate")) != 0)
     return "the system table holds a setting that is not a number";
   if (countOf(db, "SELECT count(*) AS n FROM level") != kLevelCount)
     return "the level table does not hold 36 rows";
@@ -162,11 +182,120 @@ std::string ProgressDb::schemaProblem(engine::Database& db) {
   for (auto& c : kColumns) {
     if (!c.numeric) continue;
     if (!where.empty()) where += " OR ";
-    where += "typeof(" + std::string(c.name) + ") NOT IN ('integer', 'real')";
+    where += notANumber(c.name);
   }
   if (countOf(db, "SELECT count(*) AS n FROM level WHERE " + where) != 0)
     return "the level table holds a statistic that is not a number";
   return {};
+}
+
+std::string joined(const std::vector<std::string>& parts, const char* sep = ", ") {
+  std::string out;
+  for (const auto& p : parts) out += (out.empty() ? "" : sep) + p;
+  return out;
+}
+
+// Sets every bad value and row of `db` from the shipped file, in one transaction, keeping every
+// good one. A level's `locked` is mended from the progress around it (open when it is level 1 or
+// it or the level before has been won). Returns what was mended, or nothing when it could not be.
+std::optional<std::vector<std::string>> mendValues(engine::Database& db, const fs::path& shippedFile) {
+  engine::Database shipped;
+  if (!shipped.open(shippedFile.string(), engine::Database::OpenMode::ReadOnly)) return std::nullopt;
+  std::map<std::int64_t, engine::Row> ship;
+  for (auto& r : shipped.query("SELECT * FROM level")) ship.emplace(r.asInt("level_nbr"), r);
+  auto shipSystem = shipped.query("SELECT volume, rate FROM system");
+  if (ship.size() != static_cast<size_t>(kLevelCount) || shipSystem.size() != 1) return std::nullopt;
+
+  std::vector<std::string> mended;
+  auto won = [&](std::int64_t level) {
+    return countOf(db,
+                   "SELECT count(*) AS n FROM level WHERE level_nbr = ? AND total_win > 0 AND NOT " +
+                       notANumber("total_win"),
+                   {level}) > 0;
+  };
+  auto valueFor = [&](LevelColumn c, std::int64_t level) -> engine::Value {
+    if (c == LevelColumn::Locked)
+      return engine::Value(std::int64_t{level == 1 || won(level) || won(level - 1) ? 0 : 1});
+    return ship.at(level).get(columnName(c));
+  };
+  const bool ok = db.transaction([&] {
+    // The settings row.
+    const auto systemRows = countOf(db, "SELECT count(*) AS n FROM system").value_or(-1);
+    if (systemRows == 0) {
+      if (!db.exec("INSERT INTO system (volume, rate) VALUES (?, ?)",
+                   {shipSystem[0].get("volume"), shipSystem[0].get("rate")}))
+        return false;
+      mended.push_back("the settings row refilled");
+    } else if (systemRows > 1) {
+      if (!db.exec("DELETE FROM system WHERE rowid <> (SELECT min(rowid) FROM system)")) return false;
+      mended.push_back("extra settings rows removed");
+    }
+    for (const char* col : {"volume", "rate"}) {
+      const std::string c(col);
+      if (!db.exec("UPDATE system SET " + c + " = ? WHERE " + notANumber(c), {shipSystem[0].get(c)}))
+        return false;
+      if (db.changes() > 0) mended.push_back("the setting " + c + " set afresh");
+    }
+    // Rows that are no level of the game, and second rows of one level.
+    if (!db.exec("DELETE FROM level WHERE typeof(level_nbr) <> 'integer' OR level_nbr NOT BETWEEN 1 AND 36"))
+      return false;
+    if (db.changes() > 0) mended.push_back("rows of no level removed");
+    if (!db.exec("DELETE FROM level WHERE rowid NOT IN (SELECT min(rowid) FROM level GROUP BY level_nbr)"))
+      return false;
+    if (db.changes() > 0) mended.push_back("repeated level rows removed");
+    // Values that are not numbers, by level.
+    std::map<std::int64_t, std::vector<std::string>> badCells;
+    for (const ColumnInfo& c : kColumns) {
+      if (!c.numeric || c.column == LevelColumn::LevelNbr) continue;
+      bool queried = false;
+      auto rows = db.query("SELECT level_nbr FROM level WHERE " + notANumber(c.name), {}, queried);
+      if (!queried) return false;
+      for (const auto& r : rows) {
+        const std::int64_t level = r.asInt("level_nbr");
+        if (!db.exec("UPDATE level SET " + std::string(c.name) + " = ? WHERE level_nbr = ?",
+                     {valueFor(c.column, level), level}))
+          return false;
+        badCells[level].push_back(std::string(c.name));
+      }
+    }
+    for (const auto& [level, cols] : badCells)
+      mended.push_back("level " + std::to_string(level) + " (" + joined(cols) + ") set afresh");
+    // Levels without a row.
+    std::vector<std::string> refilled;
+    for (std::int64_t level = 1; level <= kLevelCount; ++level) {
+      if (countOf(db, "SELECT count(*) AS n FROM level WHERE level_nbr = ?", {level}) != 0) continue;
+      std::string names, marks;
+      engine::Params values;
+      for (const ColumnInfo& c : kColumns) {
+        names += (names.empty() ? "" : ", ") + std::string(c.name);
+        marks += marks.empty() ? "?" : ", ?";
+        values.push_back(c.column == LevelColumn::Locked ? valueFor(c.column, level)
+                                                         : ship.at(level).get(c.name));
+      }
+      if (!db.exec("INSERT INTO level (" + names + ") VALUES (" + marks + ")", values)) return false;
+      refilled.push_back(std::to_string(level));
+    }
+    if (!refilled.empty())
+      mended.push_back((refilled.size() == 1 ? "level " : "levels ") + joined(refilled) + " refilled");
+    return valueProblem(db).empty();
+  });
+  if (!ok) return std::nullopt;
+  return mended;
+}
+
+// Whether the game can write the file and its folder: a change made and rolled back.
+bool canWrite(engine::Database& db) {
+  if (!db.exec("BEGIN IMMEDIATE")) return false;
+  const bool ok = db.exec("UPDATE system SET volume = volume + 1");
+  db.exec("ROLLBACK");
+  return ok;
+}
+
+}  // namespace
+
+std::string ProgressDb::schemaProblem(engine::Database& db) {
+  if (auto p = structureProblem(db); !p.empty()) return p;
+  return valueProblem(db);
 }
 
 DbInitResult ProgressDb::init(const std::string& documentsDir, const std::string& resourcesDir,
@@ -194,6 +323,42 @@ DbInitResult ProgressDb::init(const std::string& documentsDir, const std::string
     console("Database copy done");
     return true;
   };
+  // Another program's lock is waited for as long as start-up allows, and is no damage.
+  db_.setLockWait(startupLockWaitMs_);
+  auto lockedOut = [&](std::uint64_t failuresBefore) {
+    if (db_.failures() == failuresBefore || !db_.lastFailureWasLock()) return false;
+    db_.close();
+    r.error = "tumbix: the progress database " + target.string() +
+              " is in use by another program; close it and start the game again";
+    return true;
+  };
+  enum class Found { Sound, BadValues, Damaged, Locked };
+  std::string problem;
+  auto openAndCheck = [&]() {
+    const auto failuresBefore = db_.failures();
+    if (!db_.open(target.string())) {
+      if (lockedOut(failuresBefore)) return Found::Locked;
+      problem = "it cannot be opened as a database";
+      return Found::Damaged;
+    }
+    problem = structureProblem(db_);
+    if (lockedOut(failuresBefore)) return Found::Locked;
+    if (!problem.empty()) return Found::Damaged;
+    problem = valueProblem(db_);
+    if (lockedOut(failuresBefore)) return Found::Locked;
+    return problem.empty() ? Found::Sound : Found::BadValues;
+  };
+  auto replace = [&]() {
+    db_.close();
+    fs::path movedTo;
+    if (!moveAside(target, movedTo)) {
+      r.error = "tumbix: cannot move the damaged progress database " + target.string() + " aside";
+      return false;
+    }
+    console("Database " + target.string() + " is unusable (" + problem + "): moved aside as " +
+            movedTo.filename().string() + ", copying afresh");
+    return install();
+  };
 
   bool copied = false;
   if (!existed) {
@@ -204,33 +369,52 @@ DbInitResult ProgressDb::init(const std::string& documentsDir, const std::string
     console("Database Present");
   }
 
-  std::string problem;
-  if (db_.open(target.string()))
-    problem = schemaProblem(db_);
-  else
-    problem = "it cannot be opened as a database";
-  if (!problem.empty() && !copied) {
+  Found found = openAndCheck();
+  if (found == Found::Locked) return r;
+  if (found == Found::BadValues && !copied) {
+    // Keep the old file as it is, then mend the copy in use.
     db_.close();
-    fs::path movedTo;
-    if (!moveAside(target, movedTo)) {
-      r.error = "tumbix: cannot move the damaged progress database " + target.string() + " aside";
+    const fs::path keptAs = freeBadName(target);
+    std::string err;
+    if (!copyFile(target, keptAs, err)) {
+      r.error = "tumbix: cannot keep the old progress database aside: " + err;
       return r;
     }
-    console("Database " + target.string() + " is unusable (" + problem + "): moved aside as " +
-            movedTo.filename().string() + ", copying afresh");
-    if (!install()) return r;
-    copied = true;
-    problem.clear();
-    if (db_.open(target.string()))
-      problem = schemaProblem(db_);
-    else
-      problem = "it cannot be opened as a database";
+    found = openAndCheck();
+    if (found == Found::Locked) return r;
+    const auto mended = found == Found::BadValues ? mendValues(db_, shipped) : std::nullopt;
+    if (mended) {
+      console("Database " + target.string() + " held bad values, now mended: " + joined(*mended, "; ") +
+              "; the old file is kept as " + keptAs.filename().string());
+      found = Found::Sound;
+    } else if (found == Found::BadValues) {
+      db_.close();
+      fs::remove(target, ec);
+      console("Database " + target.string() + " could not be mended (" + problem +
+              "): the old file is kept as " + keptAs.filename().string() + ", copying afresh");
+      if (!install()) return r;
+      copied = true;
+      found = openAndCheck();
+    }
   }
-  if (!problem.empty()) {
+  if (found == Found::Damaged && !copied) {
+    if (!replace()) return r;
+    copied = true;
+    found = openAndCheck();
+  }
+  if (found == Found::Locked) return r;
+  if (found != Found::Sound) {
     db_.close();
     r.error = "tumbix: the game's progress database " + shipped.string() + " is unusable (" + problem + ")";
     return r;
   }
+  const auto failuresBefore = db_.failures();
+  if (!canWrite(db_)) {
+    if (lockedOut(failuresBefore)) return r;
+    r.readOnly = true;
+    console("Progress cannot be saved: " + target.string() + " or its folder cannot be written");
+  }
+  db_.setLockWait(engine::Database::kDefaultLockWaitMs);
   r.ok = true;
   return r;
 }

@@ -51,15 +51,26 @@ enum class LevelRange { All, Stage1, Stage2, Stage3 };
 struct DbInitResult {
   bool ok = false;
   std::string error;  // one line naming the file or folder, when !ok
+  // Opened, but the game cannot write it (a read-only file or folder): progress is not saved.
+  bool readOnly = false;
 };
 
 class ProgressDb {
  public:
-  // Installs the documents copy when `existed` is false (or the copy fails its check) and opens
-  // it. Console lines: "Database not present :copying" and "Database copy done" when a copy is
-  // made, "Database Present" otherwise; a copy that fails its check is moved aside as
-  // "tumbix.db.bad" (a number added if that is taken) and replaced, and the console says so.
+  // How long start-up waits for another program that holds the file locked.
+  static constexpr int kStartupLockWaitMs = 30000;
+
+  // Installs the documents copy when `existed` is false and opens it. Console lines: "Database
+  // not present :copying" and "Database copy done" when a copy is made, "Database Present"
+  // otherwise. A copy whose tables are sound but that holds bad values (text or nothing where a
+  // number belongs, missing or extra rows) is mended: its old file is kept as "tumbix.db.bad" (a
+  // number added if that is taken), only the bad values and rows are set afresh (from the shipped
+  // file; a level's lock from the wins around it), and the console names them. A copy that is damaged beyond
+  // that is moved aside under the same name and replaced by a fresh one. A file that another program holds
+  // locked is waited for, and never taken for damaged: when the lock outlasts the wait, start-up fails with a
+  // line saying so and the file is left as it is.
   DbInitResult init(const std::string& documentsDir, const std::string& resourcesDir, bool existed);
+  void setStartupLockWait(int ms) { startupLockWaitMs_ = ms; }
 
   // What is wrong with an open database (empty when it holds what the game needs).
   static std::string schemaProblem(engine::Database& db);
@@ -103,6 +114,7 @@ class ProgressDb {
 
  private:
   engine::Database db_;
+  int startupLockWaitMs_ = kStartupLockWaitMs;
 };
 
 }  // namespace app

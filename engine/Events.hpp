@@ -19,6 +19,14 @@ struct TouchEvent {
   DisplayObject* target = nullptr;  // the object being asked (null for runtime listeners)
 };
 
+// A turn of the mouse wheel (or a two-finger scroll of a touchpad), at the pointer. It is no
+// touch: it is never hit-tested and reaches only the wheel listeners.
+struct WheelEvent {
+  double x = 0, y = 0;  // the pointer, content coordinates
+  double notches = 0;   // positive away from the user, negative towards; fractions from smooth wheels
+  double time = 0;      // virtual ms
+};
+
 enum class KeyPhase { Down, Up };
 struct KeyEvent {
   std::string name;  // "back", "menu", or the key's own name
@@ -56,6 +64,7 @@ struct SpriteEvent {
 };
 
 using TouchHandler = std::function<bool(TouchEvent&)>;
+using WheelHandler = std::function<bool(const WheelEvent&)>;
 using CollisionHandler = std::function<bool(const CollisionEvent&)>;
 using PreCollisionHandler = std::function<void(PreCollisionEvent&)>;
 using SpriteHandler = std::function<bool(const SpriteEvent&)>;

@@ -13,6 +13,8 @@ namespace {
 constexpr const char* kHudPosterFile = "Sprites/MenuAndBtns/MissingCatPosterUI.png";
 constexpr const char* kWinPosterFile = "Sprites/MenuAndBtns/MissingCatPosterWin.png";
 constexpr const char* kFont = "Alfredo Heavy";
+// The HUD's restart button, at 0.8 of its width and 0.85 of its height from the top left.
+constexpr double kRestartW = 37, kRestartH = 38;
 const engine::Color kHalfBlack{0, 0, 0, 128.0 / 255.0};
 
 // The device screen's edges in content coordinates (beyond the content area when letterboxed).
@@ -82,8 +84,7 @@ void armButton(const MenuButtonPtr& button, std::function<void()> act) {
     auto b = weak.lock();
     if (!b) return true;
     auto& input = engine::Engine::get().input();
-    const engine::Point p = b->contentToParent({ev.x, ev.y});
-    const bool inside = app::ptInside(*b, p.x, p.y);
+    const bool inside = app::ptInsideOnScreen(*b, ev.x, ev.y);
     if (ev.phase == engine::TouchPhase::Began) {
       b->setScale(0.95);
       b->active = true;
@@ -163,8 +164,8 @@ MenuGroupPtr GameMenuModule::newMenu() {
   menu->timer_txt->setPosition(textX, textY);
   menu->timer_txt->setVisible(false);
 
-  menu->restart =
-      newButton(m, "Sprites/MenuAndBtns/BtnRestart.png", 37, 38, edge.left + 37 * 0.8, edge.top + 38 * 0.85);
+  menu->restart = newButton(m, "Sprites/MenuAndBtns/BtnRestart.png", kRestartW, kRestartH,
+                            edge.left + kRestartW * 0.8, edge.top + kRestartH * 0.85);
 
   menu->tumbix = newImage(m, "Sprites/MenuAndBtns/Title.png", 312, 122, W / 2, H / 2 - 50);
   menu->tumbix->setScale(3.5);
@@ -244,8 +245,13 @@ WinScreenPtr GameMenuModule::newWin() {
     if (auto row = db.levelRow(g.selectedLvl, {app::LevelColumn::LevelName})) {
       const auto column = app::columnName(app::LevelColumn::LevelName);
       if (row->has(column)) {
-        win->levelName->setText(row->asText(column));
-        win->levelName->setPosition(edge.right - 12, edge.top + 30);
+        auto& name = *win->levelName;
+        name.setText(row->asText(column));
+        name.setPosition(edge.right - 12, edge.top + 30);
+        // A long name is made smaller so that it ends short of the restart button.
+        const double room = name.x() - (edge.left + kRestartW * 1.3 + 8);
+        const double shown = name.width() * name.xScale();
+        if (shown > room) name.setScale(name.xScale() * room / shown);
       }
     }
   }

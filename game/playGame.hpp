@@ -54,6 +54,8 @@ inline constexpr double kLaunchPerchMs = 400;
 inline constexpr double kLaunchLockMs = 500;
 inline constexpr double kAutoRestartMs = 1750;
 inline constexpr double kCatBottom = 15;
+inline constexpr double kPinchMinOverWhole = 0.03;  // the closest zoom out: the whole level + 0.03
+inline constexpr double kWheelZoomPerNotch = 1.1;
 }  // namespace play
 
 // Surface offset and snap of a perch type (nothing for types that are no perch).
@@ -141,6 +143,8 @@ class PlayGame {
   double xScaleOriginal = 1, yScaleOriginal = 1;
   // A button of this scene has started leaving it: every handler returns at once.
   bool leaving = false;
+  // A level reset runs, from its start until the flash has cleared.
+  bool resetting = false;
   bool playStarted = false;
   int level = 0;
 
@@ -168,6 +172,9 @@ class PlayGame {
 
   // ---- aim, launch, pan ----
   bool onLevelTouch(engine::TouchEvent& e);
+  // The mouse wheel zooms the level about the pointer as a pinch would, and does nothing else.
+  bool onLevelWheel(const engine::WheelEvent& e);
+  double zoomMin() const { return wholeLevelScale() + play::kPinchMinOverWhole; }
   void launchCat(const engine::TouchEvent& e);
   void startAnimLock(double ms);
   void trajectoryPreviewStep();
@@ -239,7 +246,7 @@ class PlayGame {
   std::shared_ptr<char> life_ = std::make_shared<char>(0);
   engine::Physics* physics_ = nullptr;
   levels::LoadLevels* kit_ = nullptr;
-  engine::ListenerToken frameToken_, keyToken_, skipToken_;
+  engine::ListenerToken frameToken_, keyToken_, skipToken_, wheelToken_;
   std::vector<std::shared_ptr<engine::DisplayObject>> needHelp_;
 };
 

@@ -1,6 +1,7 @@
 // The player's fingers on the level: double tap to pause, aim from the cat and fling it, pan
 // with one finger and pinch with two; the trajectory preview and the animation lock.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/particles/Particles.hpp"
@@ -90,7 +91,7 @@ bool PlayGame::onLevelTouch(engine::TouchEvent& e) {
   // 2.
   int n = 1;
   if (r.isFocus) n = 1 + r.numPreviousTouches - (r.previousTouches.count(e.id) ? 1 : 0);
-  const bool onRestart = app::ptInside(*menu->restart, e.x, e.y);
+  const bool onRestart = app::ptInsideOnScreen(*menu->restart, e.x, e.y);
   // 3. Double tap.
   if (!id && !levelOver && ends && !onRestart) {
     const double now = eng.now();
@@ -139,7 +140,7 @@ bool PlayGame::onLevelTouch(engine::TouchEvent& e) {
           if (auto o = otherTouch(r.previousTouches, e)) {
             const double ratio = std::hypot(o->x - e.x, o->y - e.y) / *pinchDistance;
             const double s = xScaleOriginal * ratio;
-            if (ratio > 0 && wholeLevelScale() + 0.03 <= s && s <= 1) {
+            if (ratio > 0 && zoomMin() <= s && s <= 1) {
               r.setScale(xScaleOriginal * ratio, yScaleOriginal * ratio);
               r.setPosition(std::floor((o->x + e.x) / 2) - panX0 * ratio,
                             std::floor((o->y + e.y) / 2) - panY0 * ratio);
@@ -203,6 +204,30 @@ bool PlayGame::onLevelTouch(engine::TouchEvent& e) {
   // 6. The arrow follows the aiming finger.
   if (c.arrow->isVisible() && id && e.id == *id) arrowUpdate(e);
   // 7.
+  return true;
+}
+
+bool PlayGame::onLevelWheel(const engine::WheelEvent& e) {
+  if (leaving || !levelRecord) return true;
+  auto& r = *levelRecord;
+  // Only when a pinch could begin: in play, the cat still, no aim, no finger on the level.
+  bool still = true;
+  if (auto* b = catBody()) {
+    const auto v = b->getLinearVelocity();
+    still = std::abs(v.x) + std::abs(v.y) < 1;
+  }
+  if (inputFrozen || levelOver || id || cat().readyToJump || r.isFocus || !still) return true;
+  const double s = r.xScale();
+  const double to = std::clamp(s * std::pow(play::kWheelZoomPerNotch, e.notches), zoomMin(), 1.0);
+  if (to == s) return true;
+  // The level point under the pointer stays under it.
+  const double k = to / s;
+  r.setScale(to, to);
+  r.setPosition(e.x - (e.x - r.x()) * k, e.y - (e.y - r.y()) * k);
+  clampRecord();
+  // The camera keeps the cat where the zoom leaves it, as after a pan.
+  cameraAnchorX = catSprite().x() * to + r.x();
+  cameraAnchorY = catSprite().y() * to + r.y();
   return true;
 }
 

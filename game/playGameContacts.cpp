@@ -823,12 +823,22 @@ bool PlayGame::animalControlCatch() {
       app::newTransition(van, stopAt);
     }
     if (van) {
+      // The body rocks forward as the van brakes, and the siren bar on its roof with it.
+      auto tiltBody = [this](TweenParams p) {
+        TweenParams bar = p;
+        const auto at = levels::sirenOnRoof(*p.rotation);
+        bar.x = at.x;
+        bar.y = at.y;
+        bar.onComplete = nullptr;
+        engine::transitionTo(van->Siren, bar);
+        app::newTransition(van->Vehicle, std::move(p));
+      };
       TweenParams tilt;
       tilt.time = 300;
       tilt.delay = 1000;
       tilt.easing = engine::easing::outExpo;
       tilt.rotation = -10;
-      tilt.onComplete = [this](engine::DisplayObject& veh) {
+      tilt.onComplete = [this, tiltBody](engine::DisplayObject&) {
         if (!van) return;
         van->FScreetch->setVisible(false);
         van->BScreetch->setVisible(false);
@@ -840,9 +850,9 @@ bool PlayGame::animalControlCatch() {
           van->FWheel->pause();
           van->BWheel->pause();
         };
-        app::newTransition(veh.shared_from_this(), back);
+        tiltBody(back);
       };
-      app::newTransition(van->Vehicle, tilt);
+      tiltBody(tilt);
     }
   };
   app::newTransition(levelRecord, cam);

@@ -298,6 +298,8 @@ void PlayGame::winScreenSteps(bool newHighScore, int p) {
       b->onTouch = [this](engine::TouchEvent& e) { return onSceneButton(e); };
       b->setAlpha(1);
     }
+    app::console(std::string(variant.scene) + ": level " + std::to_string(level) +
+                 " won, its win screen ready");
   };
   if (p == 0)
     arm();

@@ -20,7 +20,9 @@ bool isArc(const levels::LayerGroup::Entry& e) {
 }  // namespace
 
 void PlayGame::togglePause() {
-  if (!levelRecord || leaving) return;
+  // A reset ends in play with the overlay hidden: a pause asked for meanwhile would be shown
+  // over a running game.
+  if (!levelRecord || leaving || resetting) return;
   auto& m = *menu;
   auto& pt = pausableTimers();
   if (!m.paused) {
@@ -45,7 +47,10 @@ void PlayGame::togglePause() {
       TweenParams p;
       p.time = 250;
       p.alpha = 1;
-      p.onComplete = [this](engine::DisplayObject&) { menu->moving = false; };
+      p.onComplete = [this](engine::DisplayObject&) {
+        menu->moving = false;
+        app::console(std::string(variant.scene) + ": paused");
+      };
       app::newTransition(m.pauseGroup, p);
     }
   } else if (!m.moving) {
@@ -66,6 +71,7 @@ void PlayGame::togglePause() {
       menu->moving = false;
       inputFrozen = false;
       menu->paused = false;
+      app::console(std::string(variant.scene) + ": resumed");
       for (const auto& e : levelRecord->mg->entries())
         if (isArc(e))
           if (auto* s = asSprite(e.object)) s->play();
@@ -111,7 +117,7 @@ void PlayGame::autoRestart() {
 
 bool PlayGame::buttonBehaviour(MenuButton& b, engine::TouchEvent& e) {
   auto& in = engine::Engine::get().input();
-  const bool inside = app::ptInside(b, e.x, e.y);
+  const bool inside = app::ptInsideOnScreen(b, e.x, e.y);
   if (e.phase == engine::TouchPhase::Began) {
     b.setScale(0.95);
     b.active = true;
@@ -142,6 +148,7 @@ bool PlayGame::onRestartButton(engine::TouchEvent& e) {
 
 void PlayGame::resetLevel(bool automatic) {
   auto& eng = engine::Engine::get();
+  resetting = true;
   // 1. and 2.
   if (highScoreBadge) {
     highScoreBadge->removeSelf();
@@ -175,9 +182,10 @@ void PlayGame::resetLevel(bool automatic) {
     winScreen->removeSelf();
     winScreen.reset();
   }
-  // 5. The restart button holds the touches until the reset ends.
+  // 5. The restart button holds every touch, the mouse and each finger, until the reset ends;
+  // an aim, pan or pinch under way is cancelled.
   menu->restart->onTouch = nullptr;
-  eng.input().setFocus(menu->restart.get(), 0);
+  eng.input().setFocusOfAllTouches(menu->restart.get());
   // 6. and 7.
   postersCollected = 0;
   jumpCount = 0;
@@ -218,14 +226,19 @@ void PlayGame::resetLevel(bool automatic) {
           van.reset();
         }
       };
+      // Play goes on, unless the player has paused since the flash cleared: then the resume does.
+      auto goOn = [this] {
+        levelOver = false;
+        if (menu->paused) return;
+        inputFrozen = false;
+        physics().start();
+      };
       if (automatic) {
         loseStarted = false;
-        app::newTimer(500, [this, releaseVan](const engine::TimerEvent&) {
+        app::newTimer(500, [this, releaseVan, goOn](const engine::TimerEvent&) {
           if (leaving) return;
           releaseVan();
-          inputFrozen = false;
-          levelOver = false;
-          physics().start();
+          goOn();
         });
       } else {
         elapsedSeconds = 0;
@@ -235,15 +248,13 @@ void PlayGame::resetLevel(bool automatic) {
         loseStarted = false;
         releaseVan();
         restartAmbient();
-        app::newTimer(500, [this](const engine::TimerEvent&) {
-          if (leaving) return;
-          inputFrozen = false;
-          levelOver = false;
-          physics().start();
+        app::newTimer(500, [this, goOn](const engine::TimerEvent&) {
+          if (!leaving) goOn();
         });
       }
       menu->restart->onTouch = [this](engine::TouchEvent& e) { return onRestartButton(e); };
-      engine::Engine::get().input().setFocus(nullptr, 0);
+      engine::Engine::get().input().setFocusOfAllTouches(nullptr);
+      resetting = false;
     };
     app::newTransition(fl.shared_from_this(), clear);
   };
@@ -395,11 +406,12 @@ void PlayGame::leave() {
     if (frameToken_.id) eng->removeEnterFrame(frameToken_);
     if (keyToken_.id) eng->input().removeKeyListener(keyToken_);
     if (skipToken_.id) eng->input().removeTouchListener(skipToken_);
+    if (wheelToken_.id) eng->input().removeWheelListener(wheelToken_);
     if (id) eng->input().setFocus(nullptr, *id);
     engine::cancelTween(statics().bounceTransition);
     engine::particles().cleanUp();
   }
-  frameToken_ = keyToken_ = skipToken_ = {};
+  frameToken_ = keyToken_ = skipToken_ = wheelToken_ = {};
   id.reset();
   if (variant.particles) FXLibrary.CleanUp();
   // The modules may already be gone when the whole game shuts down.

@@ -9,6 +9,7 @@
 #include "engine/particles/Particles.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "game/FXLibrary.hpp"
+#include "game/playArt.hpp"
 #include "game/playGame.hpp"
 
 namespace game {
@@ -356,8 +357,13 @@ void PlayGame::buildLevel() {
   // 16. Level 1 helps a new player and cannot be skipped.
   const bool finger = variant.level1Help == Level1Help::FingerTutorial;
   if (level == 1) {
+    // With the sign by the cat, under the score at the right, where neither the sign nor a coin
+    // lies while the intro shows the whole level and then the bush.
     auto help = d.newImage(menu.get(), "Sprites/MenuAndBtns/NeedHelp.png", 171, 93);
-    help->setPosition(W() / 2, finger ? H() / 6 : H() / 2);
+    if (finger)
+      help->setPosition(W() / 2, H() / 6);
+    else
+      help->setPosition(W() - 81, 108);
     needHelp_.push_back(help);
     if (!finger) {
       auto tut = d.newImage(levelRecord->mg.get(), "Sprites/MenuAndBtns/TutorialPop.png", 297, 150);
@@ -484,6 +490,7 @@ void PlayGame::fingerTutorial() {
 void PlayGame::startPlay() {
   if (playStarted) return;
   playStarted = true;
+  app::console(std::string(variant.scene) + ": level " + std::to_string(level) + " in play");
   auto& eng = engine::Engine::get();
   // 1.
   if (skipToken_.id) {
@@ -498,6 +505,7 @@ void PlayGame::startPlay() {
   catSprite().onCollision = [this](const engine::CollisionEvent& e) { return onCatCollision(e); };
   catSprite().onPreCollision = [this](engine::PreCollisionEvent& e) { catPreCollision(e); };
   levelRecord->onTouch = [this](engine::TouchEvent& e) { return onLevelTouch(e); };
+  wheelToken_ = eng.input().addWheelListener([this](const engine::WheelEvent& e) { return onLevelWheel(e); });
   // 6. and 7. The scenery that answers the finger; the taxi's bob.
   auto scenery = [this](engine::TouchEvent& e) { return onSceneryTouch(e); };
   for (const auto& e : levelRecord->fg->entries()) {
@@ -567,6 +575,7 @@ void registerPlayGame(engine::SceneManager& scenes) {
       if (!currentPlayGame())
         if (auto* ph = app::modules().loaded<engine::Physics>("physics")) ph->stop();
     };
+    m.images = [] { return playImages(app::globals().selectedLvl); };
     scenes.registerModule(v->scene, std::move(m));
   }
 }

@@ -27,6 +27,9 @@ constexpr CatSequence kCatSequences[] = {
     {"cartwheel", 6, 4, 250, 0}, {"invisible", 24, 1, 200, 1}, {"climbing", 25, 2, 200, 0},
 };
 constexpr int kCatFrames = 26;
+constexpr const char* kImpactFile = "Sprites/Impact.png";
+constexpr const char* kShadowFile = "Sprites/Shadow.png";
+constexpr const char* kArrowFile = "Sprites/Arrow.png";
 
 CatEmitterHook& hookSlot() {
   static CatEmitterHook h;
@@ -47,6 +50,11 @@ CatModule::CatModule(engine::Physics& physics, std::optional<bool> highDensity)
 
 CatModule::~CatModule() = default;
 
+std::vector<std::string> CatModule::images(int catType) const {
+  const std::string sheet = std::string(catTypeSpec(catType).stem) + (highDensity_ ? "_2x" : "") + ".png";
+  return {sheet, kImpactFile, kShadowFile, kArrowFile};
+}
+
 CatActorPtr CatModule::newCat(int catType, double x, double y) {
   const CatTypeSpec& spec = catTypeSpec(catType);
   auto cat = std::make_shared<CatActor>();
@@ -55,19 +63,19 @@ CatActorPtr CatModule::newCat(int catType, double x, double y) {
   auto& disp = engine::display();
 
   // Impact sheet, set and sequence.
-  impactSheet_ = engine::SpriteSheet::create("Sprites/Impact.png", 67, 34, 4);
+  impactSheet_ = engine::SpriteSheet::create(kImpactFile, 67, 34, 4);
   auto impactSet = engine::SpriteSet::create(impactSheet_, 1, 4);
   impactSet->addSequence("impact", 1, 4, 400, 0);
 
   // The cat's sheet for its type and the screen's density.
   const double f = highDensity_ ? 2.0 : 1.0;
-  const std::string file = std::string(spec.stem) + (highDensity_ ? "_2x" : "") + ".png";
-  catSheet_ = engine::SpriteSheet::create(file, spec.frameW * f, spec.frameH * f, kCatFrames);
+  catSheet_ =
+      engine::SpriteSheet::create(images(catType).front(), spec.frameW * f, spec.frameH * f, kCatFrames);
   auto catSet = engine::SpriteSet::create(catSheet_, 1, kCatFrames);
   for (const auto& s : kCatSequences) catSet->addSequence(s.name, s.first, s.count, s.ms, s.loop);
 
   // Shadow, below the cat.
-  cat->shadow = disp.newImage(cat.get(), "Sprites/Shadow.png", 75, 71);
+  cat->shadow = disp.newImage(cat.get(), kShadowFile, 75, 71);
   cat->shadow->setPosition(x + 20, y + 20);
 
   // The cat sprite with its dynamic body.
@@ -95,7 +103,7 @@ CatActorPtr CatModule::newCat(int catType, double x, double y) {
   physics_.addBody(*cat->sprite, engine::BodyType::Dynamic, {box}, opts);
 
   // Aiming arrow, turned about its bottom centre, hidden.
-  cat->arrow = disp.newImage(cat.get(), "Sprites/Arrow.png", 25, 63);
+  cat->arrow = disp.newImage(cat.get(), kArrowFile, 25, 63);
   cat->arrow->setReferencePoint(engine::RefPoint::BottomCenter);
   cat->arrow->setPosition(x, y);
   cat->arrow->setVisible(false);

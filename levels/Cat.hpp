@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/display/Display.hpp"
 #include "engine/particles/Particles.hpp"
@@ -65,6 +66,8 @@ class CatModule {
   CatActorPtr newCat(int catType, double x, double y);
   // Releases the two sheets of the last newCat, if still held, and forgets them.
   void cleanCat();
+  // The image files a cat of this type draws.
+  std::vector<std::string> images(int catType) const;
 
   bool highDensity() const { return highDensity_; }
   const engine::SpriteSheetPtr& catSheet() const { return catSheet_; }

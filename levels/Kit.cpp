@@ -1,7 +1,9 @@
 #include "levels/Kit.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "engine/Engine.hpp"
 
@@ -21,6 +23,13 @@ void say(const std::string& line) {
 
 const engine::Color kClear{0, 0, 0, 0};
 
+// The van's images.
+constexpr const char* kScreetchFile = "Sprites/Screetch.png";
+constexpr const char* kWheelFile = "Sprites/Wheel.png";
+constexpr const char* kSirenFile = "Sprites/Siren.png";
+constexpr const char* kVanBaseFile = "Sprites/AnimalControlBase.png";
+constexpr const char* kVanFile = "Sprites/AnimalControl.png";
+
 // The eleven sheets a level may let go right after its build.
 bool releasableAfterBuild(ObjType t) {
   const SpriteSetSpec* s = spriteSetSpec(t);
@@ -29,7 +38,9 @@ bool releasableAfterBuild(ObjType t) {
 
 }  // namespace
 
-void registerLevel(int n, LevelBuilder builder) { registry()[n] = std::move(builder); }
+LevelBuilder registerLevel(int n, LevelBuilder builder) {
+  return std::exchange(registry()[n], std::move(builder));
+}
 void unregisterLevel(int n) { registry().erase(n); }
 bool isLevelRegistered(int n) { return registry().count(n) != 0; }
 
@@ -74,9 +85,36 @@ LevelRecordPtr LoadLevels::levels(int n) {
   return rec;
 }
 
+std::vector<std::string> LoadLevels::images(int n) {
+  std::vector<std::string> files;
+  if (!isLevelRegistered(n)) return files;
+  engine::Physics idle;  // never started: nothing is made in it
+  LoadLevels kit(idle);
+  kit.listing_ = &files;
+  kit.levels(n);
+  for (const char* f : {kScreetchFile, kWheelFile, kSirenFile, kVanBaseFile, kVanFile}) files.push_back(f);
+  std::sort(files.begin(), files.end());
+  files.erase(std::unique(files.begin(), files.end()), files.end());
+  return files;
+}
+
 LevelRecordPtr LoadLevels::build(const LevelData& data) {
   if (!presetsLoaded_ || !cat_) {
     say("loadLevels: a level was asked for after cleanLevel; load the kit again");
+    return nullptr;
+  }
+  if (listing_) {
+    *listing_ = cat_->images(data.catType);
+    for (auto rows : {data.fg, data.mg})
+      for (const Placement& p : rows) {
+        const CatalogueEntry& entry = catalogueEntry(p.type);
+        if (!entry.isSprite())
+          listing_->push_back(entry.image);
+        else if (auto set = spriteSet(p.type))
+          listing_->push_back(set->sheet()->file());
+      }
+    for (const Decoration& d : data.bg)
+      if (d.image) listing_->push_back(d.image);
     return nullptr;
   }
   // 1-2. The record, its layers and size.
@@ -322,16 +360,20 @@ void LoadLevels::cleanLevel() {
   }
 }
 
+engine::Point sirenOnRoof(double bodyRotationDeg) {
+  return engine::Affine::rotateDeg(bodyRotationDeg).apply(kSirenOnRoof);
+}
+
 VanPtr LoadLevels::createAnimalControl(LevelRecord& record) {
   // The kit keeps the sheets of the van made last. A van made before without cleanAC keeps its
   // own sheets alive through its sprites and lets them go when it is removed.
-  ScreetchSheet = engine::SpriteSheet::create("Sprites/Screetch.png", 101, 29, 5);
+  ScreetchSheet = engine::SpriteSheet::create(kScreetchFile, 101, 29, 5);
   auto screetchSet = engine::SpriteSet::create(ScreetchSheet, 1, 5);
   screetchSet->addSequence("Screetch", 1, 5, 500, 0);
-  WheelSheet = engine::SpriteSheet::create("Sprites/Wheel.png", 62, 62, 4);
+  WheelSheet = engine::SpriteSheet::create(kWheelFile, 62, 62, 4);
   auto wheelSet = engine::SpriteSet::create(WheelSheet, 1, 4);
   wheelSet->addSequence("Wheel", 1, 4, 100, 0);
-  SirenSheet = engine::SpriteSheet::create("Sprites/Siren.png", 110, 110, 5);
+  SirenSheet = engine::SpriteSheet::create(kSirenFile, 110, 110, 5);
   auto sirenSet = engine::SpriteSet::create(SirenSheet, 1, 5);
   sirenSet->addSequence("Siren", 1, 5, 500, 0);
 
@@ -344,10 +386,10 @@ VanPtr LoadLevels::createAnimalControl(LevelRecord& record) {
   auto& disp = engine::display();
   auto van = std::make_shared<Van>();
   van->name = "van";
-  van->Base = disp.newImage(van.get(), "Sprites/AnimalControlBase.png", 364, 82);
+  van->Base = disp.newImage(van.get(), kVanBaseFile, 364, 82);
   van->Base->setScale(0.91);
   van->Base->setPosition(0, 82);
-  van->Vehicle = disp.newImage(van.get(), "Sprites/AnimalControl.png", 377, 189);
+  van->Vehicle = disp.newImage(van.get(), kVanFile, 377, 189);
   van->Vehicle->setScale(0.91);
   van->Vehicle->setPosition(0, 0);
   van->setPosition(record.XMax + kVanBodyWidth, street - kVanAboveStreet);
@@ -364,7 +406,7 @@ VanPtr LoadLevels::createAnimalControl(LevelRecord& record) {
   van->BWheel = make(wheelSet, "Wheel", 0.91, 78, 82);
   van->FScreetch = make(screetchSet, "Screetch", 1, -105 + 31, 82 + 25);
   van->BScreetch = make(screetchSet, "Screetch", 1, 78 + 31, 82 + 25);
-  van->Siren = make(sirenSet, "Siren", 1, -10, -55);
+  van->Siren = make(sirenSet, "Siren", 1, kSirenOnRoof.x, kSirenOnRoof.y);
   van->FScreetch->setVisible(false);
   van->BScreetch->setVisible(false);
   return van;

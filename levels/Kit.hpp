@@ -127,8 +127,8 @@ class LoadLevels;
 using LevelBuilder = std::function<LevelRecordPtr(LoadLevels&)>;
 
 // The builders level1 .. level36 by number. Builder files register through TUMBIX_LEVEL;
-// tests may register their own.
-void registerLevel(int n, LevelBuilder builder);
+// tests may register their own. Returns the builder it replaced (empty when there was none).
+LevelBuilder registerLevel(int n, LevelBuilder builder);
 void unregisterLevel(int n);
 bool isLevelRegistered(int n);
 
@@ -162,6 +162,10 @@ class LoadLevels {
   // The builder template: record and layers, size, sky and borders, cat, the three layers'
   // placements (fg, mg, bg), then prepareMovables, createDumpsterFloor and cleanUnusedSheets.
   LevelRecordPtr build(const LevelData& data);
+
+  // The image files a play of level n draws from the kit (its placed objects, decorations,
+  // cat and van), read from the level's data without building it: what its loading card warms.
+  static std::vector<std::string> images(int n);
 
   // Passes of the template (used by build; public for the play scene's tests).
   // The sky group (a transparent rectangle 400 larger than the level, centred on it) and the
@@ -220,6 +224,8 @@ class LoadLevels {
   // The frame-1 sheet of the birds decoration, made when a level first needs it.
   engine::SpriteSheetPtr birdsDecorSheet_;
   LevelRecord* current_ = nullptr;
+  // Set while images() reads a level's data: build() then lists instead of building.
+  std::vector<std::string>* listing_ = nullptr;
   engine::SpriteSheetPtr ScreetchSheet, WheelSheet, SirenSheet;
 };
 

@@ -23,6 +23,11 @@ struct Van : public engine::Group {
 };
 using VanPtr = std::shared_ptr<Van>;
 
+// The siren bar sits on the roof: when the body tilts about its centre (the group's origin),
+// the bar turns with it and stays where it was on the roof.
+inline constexpr engine::Point kSirenOnRoof{-10, -55};
+engine::Point sirenOnRoof(double bodyRotationDeg);
+
 // The van's placement: x = XMax + 377, y = street - 180, the street being the y of the mg
 // Ground, or -300 in a level without Ground.
 inline constexpr double kVanBodyWidth = 377;

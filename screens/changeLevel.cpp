@@ -37,6 +37,8 @@ engine::GroupPtr create(const engine::SceneParams&) {
   group->name = "changeLevel";
   const int level = selectedLvl();
   addStageCard(*group, level);
+  // While the card shows, the level's images load, so that play starts without a stall.
+  scenes().warm("playGame");
 
   // With no row (or no database) the prompt may show.
   const bool mayShow = app::db().rate() != 1;

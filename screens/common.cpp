@@ -44,11 +44,6 @@ std::string meanOrDash(double v) { return v == 0 ? "-" : numberText(app::round(v
 
 // ---- buttons ------------------------------------------------------------------------------
 
-bool ptInside(const engine::DisplayObject& obj, double contentX, double contentY) {
-  const engine::Point p = obj.contentToParent({contentX, contentY});
-  return app::ptInside(obj, p.x, p.y);
-}
-
 void attachPress(const std::shared_ptr<engine::DisplayObject>& button, PressRule rule) {
   engine::DisplayObject* raw = button.get();
   auto active = std::make_shared<bool>(false);
@@ -62,7 +57,7 @@ void attachPress(const std::shared_ptr<engine::DisplayObject>& button, PressRule
       return true;
     }
     if (e.phase == engine::TouchPhase::Moved && *active) {
-      raw->setScale(ptInside(*raw, e.x, e.y) ? rule.downScale : rule.upScale);
+      raw->setScale(app::ptInsideOnScreen(*raw, e.x, e.y) ? rule.downScale : rule.upScale);
       return true;
     }
     input.setFocus(nullptr, e.id);
@@ -70,7 +65,7 @@ void attachPress(const std::shared_ptr<engine::DisplayObject>& button, PressRule
     if (e.phase == engine::TouchPhase::Ended && *active) {
       *active = false;
       raw->setScale(rule.upScale);
-      if (rule.onRelease) rule.onRelease(ptInside(*raw, e.x, e.y));
+      if (rule.onRelease) rule.onRelease(app::ptInsideOnScreen(*raw, e.x, e.y));
     }
     return true;
   };

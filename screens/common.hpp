@@ -37,10 +37,6 @@ std::string meanOrDash(double v);
 
 // ---- buttons ------------------------------------------------------------------------------
 
-// Whether a content point lies on the object's unscaled rectangle around its position, edges
-// included (the point is taken into the object's parent first).
-bool ptInside(const engine::DisplayObject& obj, double contentX, double contentY);
-
 // The shared press rule: a touch that begins on the button scales it down and takes the focus;
 // a move shows whether the finger is still on it; an end while pressed restores the scale and
 // reports whether it ended inside. `restoreOnOther` also restores the scale on a cancel (some

@@ -276,7 +276,7 @@ void makeButton(const std::shared_ptr<Visit>& v, engine::Group& layer, int n, do
         break;
       case engine::TouchPhase::Moved:
         if (*active)
-          raw->setScale(ptInside(*raw, e.x, e.y) ? 0.47 * f : 0.5 * f);
+          raw->setScale(app::ptInsideOnScreen(*raw, e.x, e.y) ? 0.47 * f : 0.5 * f);
         else
           input.setFocus(nullptr, e.id);
         break;
@@ -294,7 +294,7 @@ void makeButton(const std::shared_ptr<Visit>& v, engine::Group& layer, int n, do
           raw->setScale(0.5 * f);
           vv->pressing = false;
           *active = false;
-          if (ptInside(*raw, e.x, e.y)) {
+          if (app::ptInsideOnScreen(*raw, e.x, e.y)) {
             playSound("button");
             if (playable) {
               selectedLvl() = n;

@@ -30,7 +30,7 @@ struct Visit {
   bool leaving = false;
   std::weak_ptr<engine::Group> back, front;
   std::weak_ptr<engine::DisplayObject> soundButton;
-  engine::ListenerToken frame, key;
+  engine::ListenerToken frame, key, resize;
 };
 
 // Starts a timer outside every scene's scope: the pauses of notes and flocks outlive the visit.
@@ -198,9 +198,19 @@ engine::GroupPtr create(const engine::SceneParams&) {
         {image(front.get(), "moreGames", "Sprites/MenuAndBtns/BtnMoreGames.png", 75, 59, 75, H - 50),
          cfg.crossPromoUrl()});
   std::shared_ptr<engine::Image> exitButton, leaderboard, achievementsButton;
-  if (isAndroid())
-    exitButton = image(front.get(), "exit", "Sprites/MenuAndBtns/BtnMainExit.png", 29, 30,
-                       0.75 * 29 + d.screenOriginX(), 0.75 * 30 + d.screenOriginY());
+  if (isAndroid()) {
+    // At the screen's top-left corner, which lies beyond the content area beside a letterbox;
+    // it follows the corner when the window changes size.
+    auto atCorner = [](engine::DisplayObject& b) {
+      const auto& dd = engine::display();
+      b.setPosition(0.75 * 29 + dd.screenOriginX(), 0.75 * 30 + dd.screenOriginY());
+    };
+    exitButton = image(front.get(), "exit", "Sprites/MenuAndBtns/BtnMainExit.png", 29, 30, 0, 0);
+    atCorner(*exitButton);
+    v->resize = d.addResizeListener([atCorner, b = std::weak_ptr<engine::DisplayObject>(exitButton)] {
+      if (auto e = b.lock()) atCorner(*e);
+    });
+  }
   auto sound = image(front.get(), "sound", "Sprites/MenuAndBtns/BtnMainSound.png", 70, 53, W / 13, H * 0.565);
   v->soundButton = sound;
   auto help =
@@ -251,9 +261,12 @@ engine::GroupPtr create(const engine::SceneParams&) {
   });
 
   if (auto* scope = engine::Scope::current()) {
-    const engine::ListenerToken key = v->key;
-    scope->onEnd([key] {
-      if (auto* e = engine::Engine::instance()) e->input().removeKeyListener(key);
+    const engine::ListenerToken key = v->key, resize = v->resize;
+    scope->onEnd([key, resize] {
+      if (auto* e = engine::Engine::instance()) {
+        e->input().removeKeyListener(key);
+        e->display().removeResizeListener(resize);
+      }
     });
   }
 

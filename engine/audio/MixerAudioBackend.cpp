@@ -4,8 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 #include "engine/audio/CafReader.hpp"
@@ -32,15 +35,98 @@ constexpr int kRate = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
 constexpr int kSilentFrames = 256;
+// Mixer channels beyond the game's: where a game channel goes on while its last sound fades out.
+constexpr int kSpareChannels = 8;
+constexpr int kMixerChannels = Audio::kChannels + kSpareChannels;
+// How long a stop takes: 10 ms at 44.1 kHz, short enough to feel immediate.
+constexpr int kFadeFrames = 441;
 
 // Filled by the mixer's thread, emptied by the game thread. Nothing else happens in the callback.
 std::mutex finishedMutex;
 std::vector<int> finishedChannels;
 bool deviceOpen = false;
 
-void SDLCALL onChannelFinished(int mixerChannel) {
+// By mixer channel: the game channel its play reports when it ends, 0 once that was reported.
+std::array<std::atomic<int>, kMixerChannels> owners{};
+
+void report(int channel) {
   std::lock_guard<std::mutex> lock(finishedMutex);
-  if (deviceOpen) finishedChannels.push_back(mixerChannel + 1);
+  if (deviceOpen) finishedChannels.push_back(channel);
+}
+
+void SDLCALL onChannelFinished(int mixerChannel) {
+  if (mixerChannel < 0 || mixerChannel >= kMixerChannels) return;
+  if (const int channel = owners[static_cast<std::size_t>(mixerChannel)].exchange(0)) report(channel);
+}
+
+// The device's samples, for the gain ramps below (set when the device opens).
+Uint16 sampleFormat = 0;
+int sampleChannels = 0;
+
+bool rampable(Uint16 format) {
+  return format == AUDIO_S16SYS || format == AUDIO_S32SYS || format == AUDIO_F32SYS;
+}
+
+// Multiplies each frame by a gain that starts at `gain` and moves by `step` a frame, held within
+// 0 and 1; returns the gain after the last frame.
+template <class Sample>
+float rampAs(void* stream, int len, float gain, float step) {
+  auto* s = static_cast<Sample*>(stream);
+  const int frames = len / static_cast<int>(sizeof(Sample) * static_cast<std::size_t>(sampleChannels));
+  for (int j = 0; j < frames; ++j) {
+    for (int c = 0; c < sampleChannels; ++c, ++s) *s = static_cast<Sample>(static_cast<float>(*s) * gain);
+    gain = std::clamp(gain + step, 0.0f, 1.0f);
+  }
+  return gain;
+}
+float ramp(void* stream, int len, float gain, float step) {
+  switch (sampleFormat) {
+    case AUDIO_S16SYS: return rampAs<Sint16>(stream, len, gain, step);
+    case AUDIO_S32SYS: return rampAs<Sint32>(stream, len, gain, step);
+    case AUDIO_F32SYS: return rampAs<float>(stream, len, gain, step);
+    default: return gain;
+  }
+}
+
+// A fade-out on a mixer channel, as an effect of the mixer: the gain falls from 1 to 0 over
+// kFadeFrames frames and silence follows, until the game thread halts the channel.
+struct FadeOut {
+  std::atomic<int> left{0};
+  std::atomic<bool> done{false};
+  std::atomic<bool> running{false};
+};
+std::array<FadeOut, kMixerChannels> fades;
+
+void SDLCALL fadeEffect(int mixerChannel, void* stream, int len, void*) {
+  auto& f = fades[static_cast<std::size_t>(mixerChannel)];
+  const int left = f.left.load();
+  if (left <= 0) {
+    std::memset(stream, 0, static_cast<std::size_t>(len));
+  } else {
+    ramp(stream, len, static_cast<float>(left) / kFadeFrames, -1.0f / kFadeFrames);
+    const int frames =
+        len / std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(sampleFormat) / 8) * sampleChannels);
+    f.left.store(std::max(0, left - frames));
+  }
+  if (f.left.load() == 0) f.done.store(true);
+}
+
+void SDLCALL fadeEnded(int mixerChannel, void*) {
+  fades[static_cast<std::size_t>(mixerChannel)].running.store(false);
+}
+
+// The master volume's way to and from silence, applied to the final mix: the target is set by the
+// game thread, the gain moves to it on the audio thread.
+std::atomic<float> masterTarget{1};
+float masterGain = 1;
+
+void SDLCALL masterRamp(void*, Uint8* stream, int len) {
+  const float target = masterTarget.load();
+  if (masterGain == target) {
+    if (target == 0) std::memset(stream, 0, static_cast<std::size_t>(len));
+    return;
+  }
+  masterGain = ramp(stream, len, masterGain, (target > masterGain ? 1.0f : -1.0f) / kFadeFrames);
 }
 
 }  // namespace
@@ -69,14 +155,30 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& error) {
   Mix_QuerySpec(&backend->rate_, &format, &backend->channels_);
   backend->format_ = format;
   backend->frameBytes_ = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * backend->channels_;
-  Mix_AllocateChannels(Audio::kChannels);
-  Mix_ReserveChannels(Audio::kReservedChannels);
+  Mix_AllocateChannels(kMixerChannels);
+  sampleFormat = format;
+  sampleChannels = backend->channels_;
+  backend->map_.assign(Audio::kChannels + 1, 0);
+  backend->mappedBy_.assign(kMixerChannels, 0);
+  for (int c = 1; c <= Audio::kChannels; ++c) {
+    backend->map_[static_cast<std::size_t>(c)] = c - 1;
+    backend->mappedBy_[static_cast<std::size_t>(c - 1)] = c;
+  }
+  for (auto& o : owners) o.store(0);
+  for (auto& f : fades) {
+    f.left.store(0);
+    f.done.store(false);
+    f.running.store(false);
+  }
   {
     std::lock_guard<std::mutex> lock(finishedMutex);
     finishedChannels.clear();
     deviceOpen = true;
   }
   Mix_ChannelFinished(&onChannelFinished);
+  masterTarget.store(1);
+  masterGain = 1;
+  if (rampable(format)) Mix_SetPostMix(&masterRamp, nullptr);
 
   const std::vector<std::int16_t> zeros(kSilentFrames, 0);
   std::string problem;
@@ -90,6 +192,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& error) {
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   Mix_ChannelFinished(nullptr);
   {
@@ -198,25 +301,91 @@ int MixerAudioBackend::play(const SoundData* sound, int channel, int loops, int 
   if (sound && sound->owner == this && sound->native) {
     if (Mix_Chunk* own = static_cast<const Chunk*>(sound->native.get())->chunk) chunk = own;
   }
-  const int mixerChannel = channel == 0 ? -1 : channel - 1;
-  // Halting first makes the replaced play report its end before the new one starts.
-  if (mixerChannel >= 0 && Mix_Playing(mixerChannel)) Mix_HaltChannel(mixerChannel);
-  const int used = fadeInMs > 0 ? Mix_FadeInChannel(mixerChannel, chunk, loops, fadeInMs)
-                                : Mix_PlayChannel(mixerChannel, chunk, loops);
-  return used < 0 ? 0 : used + 1;
+  if (channel == 0) {
+    for (int c = Audio::kReservedChannels + 1; c <= Audio::kChannels && channel == 0; ++c)
+      if (!isPlaying(c)) channel = c;
+    if (channel == 0) return 0;
+  }
+  int m = mixerChannel(channel);
+  if (Mix_Playing(m)) {
+    // What plays there ends now for the game (its end reported before the new play starts) and
+    // fades out for the ear, while the channel goes on from a spare mixer channel.
+    release(m);
+    const int spare = spareChannel();
+    if (spare >= 0) {
+      mappedBy_[static_cast<std::size_t>(m)] = 0;
+      map_[static_cast<std::size_t>(channel)] = spare;
+      mappedBy_[static_cast<std::size_t>(spare)] = channel;
+      m = spare;
+    } else {
+      Mix_HaltChannel(m);  // every mixer channel busy: the hard way
+    }
+  }
+  fades[static_cast<std::size_t>(m)].done.store(false);
+  owners[static_cast<std::size_t>(m)].store(channel);
+  const int used =
+      fadeInMs > 0 ? Mix_FadeInChannel(m, chunk, loops, fadeInMs) : Mix_PlayChannel(m, chunk, loops);
+  if (used < 0) {
+    owners[static_cast<std::size_t>(m)].store(0);
+    return 0;
+  }
+  return channel;
 }
 
-void MixerAudioBackend::stop(int channel) { Mix_HaltChannel(channel == 0 ? -1 : channel - 1); }
+void MixerAudioBackend::release(int m) {
+  if (const int channel = owners[static_cast<std::size_t>(m)].exchange(0)) report(channel);
+  if (!rampable(format_)) {
+    Mix_HaltChannel(m);
+    return;
+  }
+  auto& f = fades[static_cast<std::size_t>(m)];
+  if (f.running.exchange(true)) return;  // fading out already
+  f.left.store(kFadeFrames);
+  f.done.store(false);
+  if (Mix_RegisterEffect(m, &fadeEffect, &fadeEnded, nullptr) == 0) {
+    f.running.store(false);
+    Mix_HaltChannel(m);
+  }
+}
+
+int MixerAudioBackend::spareChannel() const {
+  for (int m = 0; m < kMixerChannels; ++m)
+    if (mappedBy_[static_cast<std::size_t>(m)] == 0 && !Mix_Playing(m)) return m;
+  return -1;
+}
+
+void MixerAudioBackend::stop(int channel) {
+  if (channel == 0) {
+    for (int m = 0; m < kMixerChannels; ++m)
+      if (Mix_Playing(m)) release(m);
+  } else if (const int m = mixerChannel(channel); Mix_Playing(m)) {
+    release(m);
+  }
+}
 
 bool MixerAudioBackend::isPlaying(int channel) const {
-  return Mix_Playing(channel == 0 ? -1 : channel - 1) > 0;
+  if (channel == 0) {
+    for (int c = 1; c <= Audio::kChannels; ++c)
+      if (isPlaying(c)) return true;
+    return false;
+  }
+  const int m = mixerChannel(channel);
+  return Mix_Playing(m) && owners[static_cast<std::size_t>(m)].load() == channel;
 }
 
 void MixerAudioBackend::setMasterVolume(double volume) {
-  Mix_MasterVolume(static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
+  volume = std::clamp(volume, 0.0, 1.0);
+  // The level itself goes to the mixer; the way to and from silence is the ramp of the final mix.
+  if (volume > 0 || !rampable(format_))
+    Mix_MasterVolume(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+  masterTarget.store(volume > 0 || !rampable(format_) ? 1.0f : 0.0f);
 }
 
-void MixerAudioBackend::update(double) {}
+void MixerAudioBackend::update(double) {
+  // Channels whose fade-out has run its course stop for good.
+  for (int m = 0; m < kMixerChannels; ++m)
+    if (fades[static_cast<std::size_t>(m)].done.exchange(false)) Mix_HaltChannel(m);
+}
 
 std::vector<int> MixerAudioBackend::takeFinished() {
   std::vector<int> out;

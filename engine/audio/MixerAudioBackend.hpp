@@ -1,7 +1,11 @@
 #pragma once
 
-// The real device through SDL_mixer: 44.1 kHz stereo, 32 channels, the first two reserved.
+// The real device through SDL_mixer: 44.1 kHz stereo, the game's 32 channels on the mixer's.
 // Finished channels are reported by the mixer on its audio thread; they are only queued there.
+//
+// Nothing ends in one sample, which would click: a stopped or replaced sound fades out over a few
+// milliseconds on its mixer channel (the game's channel moves on to a spare one at once), and the
+// master volume goes to and from silence over as long.
 
 #include <memory>
 #include <string>
@@ -38,12 +42,21 @@ class MixerAudioBackend final : public AudioBackend {
                                       std::string& error) const;
   std::shared_ptr<Chunk> makeChunk(std::vector<unsigned char> pcm, std::string& error);
 
+  // The mixer channel that carries a game channel now, and what maps to each mixer channel.
+  int mixerChannel(int channel) const { return map_[static_cast<std::size_t>(channel)]; }
+  // Reports the play on mixer channel `m` as finished now and fades it out there.
+  void release(int m);
+  // A mixer channel that plays nothing and carries no game channel, or -1.
+  int spareChannel() const;
+
   int rate_ = 0;
   int channels_ = 0;
   unsigned short format_ = 0;
   int frameBytes_ = 0;
   std::shared_ptr<Chunk> silent_;             // what a missing sound plays
   std::vector<std::weak_ptr<Chunk>> chunks_;  // freed before the device closes
+  std::vector<int> map_;                      // by game channel (index 0 unused)
+  std::vector<int> mappedBy_;                 // by mixer channel: the game channel, or 0
 };
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <variant>
 
@@ -11,7 +13,17 @@ namespace engine {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 2000;
+// Another connection holds the file: wait and try again.
+bool isLock(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// A lock SQLite gives up on at once (to break a deadlock between two waiting connections)
+// is tried again after this pause, until the lock wait has passed.
+constexpr auto kRetryPause = std::chrono::milliseconds(5);
+
+using Clock = std::chrono::steady_clock;
 
 struct StmtDeleter {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -47,6 +59,8 @@ Value columnValue(sqlite3_stmt* s, int i) {
   }
 }
 
+bool isCommit(std::string_view sql) { return sql == "COMMIT"; }
+
 // True when text holds nothing but blanks and comments.
 bool onlyTrivia(sqlite3* db, const char* tail, const char* end) {
   while (tail < end) {
@@ -73,7 +87,9 @@ Database::Database(Database&& other) noexcept
       path_(std::move(other.path_)),
       lastError_(std::move(other.lastError_)),
       failures_(other.failures_),
-      depth_(std::exchange(other.depth_, 0)) {
+      depth_(std::exchange(other.depth_, 0)),
+      lockWaitMs_(other.lockWaitMs_),
+      lastWasLock_(other.lastWasLock_) {
   other.path_.clear();
 }
 
@@ -86,6 +102,8 @@ Database& Database::operator=(Database&& other) noexcept {
     lastError_ = std::move(other.lastError_);
     failures_ = other.failures_;
     depth_ = std::exchange(other.depth_, 0);
+    lockWaitMs_ = other.lockWaitMs_;
+    lastWasLock_ = other.lastWasLock_;
   }
   return *this;
 }
@@ -103,28 +121,28 @@ bool Database::open(const std::string& path, OpenMode mode) {
   if (rc != SQLITE_OK) {
     std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
     sqlite3_close_v2(handle);
-    lastError_ = message;
-    ++failures_;
-    std::fprintf(stderr, "database: cannot open %s: %s\n", path.c_str(), message.c_str());
-    std::fflush(stderr);
+    openFailed(path, message, isLock(rc));
     return false;
   }
-  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+  sqlite3_busy_timeout(handle, lockWaitMs_);
   sqlite3_extended_result_codes(handle, 1);
 
   // SQLite reads the file lazily; read its schema now so a file that is not a database is
   // reported here rather than by whichever statement happens to come first.
   sqlite3_stmt* probe = nullptr;
   rc = sqlite3_prepare_v2(handle, "SELECT count(*) FROM sqlite_schema", -1, &probe, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(probe);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(lockWaitMs_);
+  while (true) {
+    if (probe) rc = sqlite3_step(probe);
+    if (!probe || !isLock(rc) || Clock::now() >= deadline) break;
+    sqlite3_reset(probe);
+    std::this_thread::sleep_for(kRetryPause);
+  }
   if (rc != SQLITE_ROW) {
     std::string message = sqlite3_errmsg(handle);
     sqlite3_finalize(probe);
     sqlite3_close_v2(handle);
-    lastError_ = message;
-    ++failures_;
-    std::fprintf(stderr, "database: cannot open %s: %s\n", path.c_str(), message.c_str());
-    std::fflush(stderr);
+    openFailed(path, message, isLock(rc));
     return false;
   }
   sqlite3_finalize(probe);
@@ -144,8 +162,22 @@ void Database::close() {
   depth_ = 0;
 }
 
-void Database::fail(std::string_view sql, const std::string& message) {
+void Database::setLockWait(int ms) {
+  lockWaitMs_ = ms < 0 ? 0 : ms;
+  if (db_) sqlite3_busy_timeout(db_, lockWaitMs_);
+}
+
+void Database::openFailed(const std::string& path, const std::string& message, bool lock) {
   lastError_ = message;
+  lastWasLock_ = lock;
+  ++failures_;
+  std::fprintf(stderr, "database: cannot open %s: %s\n", path.c_str(), message.c_str());
+  std::fflush(stderr);
+}
+
+void Database::fail(std::string_view sql, const std::string& message, bool lock) {
+  lastError_ = message;
+  lastWasLock_ = lock;
   ++failures_;
   // One line per failure, however the statement was laid out.
   std::string text(sql);
@@ -196,22 +228,32 @@ bool Database::run(std::string_view sql, const Params& params, std::vector<Row>*
   std::shared_ptr<std::vector<std::string>> names;
   int columns = sqlite3_column_count(stmt.get());
   std::vector<Row> rows;
-  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-    if (!out) continue;
-    if (!names) {
-      names = std::make_shared<std::vector<std::string>>();
-      for (int i = 0; i < columns; ++i) {
-        const char* n = sqlite3_column_name(stmt.get(), i);
-        names->emplace_back(n ? n : "");
+  const auto deadline = Clock::now() + std::chrono::milliseconds(lockWaitMs_);
+  while (true) {
+    rows.clear();
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+      if (!out) continue;
+      if (!names) {
+        names = std::make_shared<std::vector<std::string>>();
+        for (int i = 0; i < columns; ++i) {
+          const char* n = sqlite3_column_name(stmt.get(), i);
+          names->emplace_back(n ? n : "");
+        }
       }
+      std::vector<Value> values;
+      values.reserve(static_cast<std::size_t>(columns));
+      for (int i = 0; i < columns; ++i) values.push_back(columnValue(stmt.get(), i));
+      rows.emplace_back(names, std::move(values));
     }
-    std::vector<Value> values;
-    values.reserve(static_cast<std::size_t>(columns));
-    for (int i = 0; i < columns; ++i) values.push_back(columnValue(stmt.get(), i));
-    rows.emplace_back(names, std::move(values));
+    // Outside a transaction a statement that met a lock has undone itself and may run again;
+    // so may a COMMIT. Inside a transaction the caller's work is rolled back instead.
+    const bool mayRetry = sqlite3_get_autocommit(db_) || isCommit(sql);
+    if (!isLock(rc) || !mayRetry || Clock::now() >= deadline) break;
+    sqlite3_reset(stmt.get());
+    std::this_thread::sleep_for(kRetryPause);
   }
   if (rc != SQLITE_DONE) {
-    fail(sql, sqlite3_errmsg(db_));
+    fail(sql, sqlite3_errmsg(db_), isLock(rc));
     return false;
   }
   if (out) *out = std::move(rows);

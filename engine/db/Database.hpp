@@ -17,6 +17,10 @@ namespace engine {
 // Every statement's outcome is checked; a failure writes one line to stderr with the statement
 // and SQLite's message, and the call reports it (false, or no rows). On a connection that is not
 // open every statement is such a logged failure, never a crash.
+//
+// Another connection's lock (another copy of the game on the same file) is waited out: a
+// statement that finds the file busy or locked is tried again until the lock wait has passed,
+// and only then fails.
 class Database {
  public:
   enum class OpenMode {
@@ -32,6 +36,8 @@ class Database {
     bool notNull = false;
     bool primaryKey = false;
   };
+
+  static constexpr int kDefaultLockWaitMs = 10000;
 
   Database() = default;
   ~Database();
@@ -70,17 +76,27 @@ class Database {
   const std::string& lastError() const { return lastError_; }
   // How many statements have failed on this connection so far.
   std::uint64_t failures() const { return failures_; }
+  // Whether the last failure (of open or a statement) was another connection's lock rather than
+  // a fault of the file or the statement.
+  bool lastFailureWasLock() const { return lastWasLock_; }
+
+  // How long a statement waits out another connection's lock; also for the next open.
+  void setLockWait(int ms);
+  int lockWait() const { return lockWaitMs_; }
 
  private:
   // Prepares, binds, steps to the end; rows go to out when it is given.
   bool run(std::string_view sql, const Params& params, std::vector<Row>* out);
-  void fail(std::string_view sql, const std::string& message);
+  void fail(std::string_view sql, const std::string& message, bool lock = false);
+  void openFailed(const std::string& path, const std::string& message, bool lock);
 
   sqlite3* db_ = nullptr;
   std::string path_;
   std::string lastError_;
   std::uint64_t failures_ = 0;
   int depth_ = 0;
+  int lockWaitMs_ = kDefaultLockWaitMs;
+  bool lastWasLock_ = false;
 };
 
 }  // namespace engine

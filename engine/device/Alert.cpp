@@ -127,12 +127,27 @@ void AlertOverlay::close() {
   buttonObjs_.clear();
 }
 
+void AlertOverlay::showAlertInTurn(const std::string& title, const std::string& message,
+                                   std::vector<std::string> buttons, AlertCallback callback) {
+  if (!group_ && waiting_.empty()) {
+    showAlert(title, message, std::move(buttons), std::move(callback));
+    return;
+  }
+  waiting_.push_back({title, message, std::move(buttons), std::move(callback)});
+}
+
 bool AlertOverlay::answerAlert(int index) {
   if (!group_ || index < 0 || index > static_cast<int>(buttons_.size())) return false;
   auto cb = std::move(callback_);
   callback_ = nullptr;
   close();
   if (cb) cb(index);
+  // The answer may have opened another alert; the next waiting one comes after it.
+  if (!group_ && !waiting_.empty()) {
+    Waiting next = std::move(waiting_.front());
+    waiting_.pop_front();
+    showAlert(next.title, next.message, std::move(next.buttons), std::move(next.callback));
+  }
   return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +32,10 @@ class AlertOverlay {
   bool showAlert(const std::string& title, const std::string& message, std::vector<std::string> buttons,
                  AlertCallback callback = {});
   bool isAlertOpen() const { return group_ != nullptr; }
+  // Shows the alert now, or, while another is open, once it and those waiting before this one
+  // have been answered: a message that must reach the player is never dropped.
+  void showAlertInTurn(const std::string& title, const std::string& message, std::vector<std::string> buttons,
+                       AlertCallback callback = {});
 
   // Answers as a touch on button `index` would; 0 closes it as the back key does. False when
   // no alert is open or there is no such button.
@@ -47,6 +52,11 @@ class AlertOverlay {
  private:
   void close();
   bool onKey(const KeyEvent& e);
+  struct Waiting {
+    std::string title, message;
+    std::vector<std::string> buttons;
+    AlertCallback callback;
+  };
 
   Engine& engine_;
   GroupPtr group_;
@@ -54,6 +64,7 @@ class AlertOverlay {
   std::string title_, message_;
   std::vector<std::string> buttons_, lines_;
   AlertCallback callback_;
+  std::deque<Waiting> waiting_;
   bool backDown_ = false;
 };
 

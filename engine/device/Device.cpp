@@ -3,11 +3,16 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/platform/Options.hpp"
+
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <unistd.h>
+#endif
 
 namespace engine {
 
@@ -23,13 +28,35 @@ DeviceSettings deviceSettingsFrom(const LaunchOptions& opts) {
   return s;
 }
 
-bool SdlUrlBackend::openURL(const std::string& url) {
-#if SDL_VERSION_ATLEAST(2, 0, 14)
-  return SDL_OpenURL(url.c_str()) == 0;
-#else
-  (void)url;
+namespace {
+#if defined(__linux__) && !defined(__ANDROID__)
+bool onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    std::error_code ec;
+    const fs::path p = fs::path(dir.empty() ? "." : dir) / program;
+    if (fs::is_regular_file(p, ec) && access(p.c_str(), X_OK) == 0) return true;
+  }
   return false;
+}
 #endif
+}  // namespace
+
+bool SdlUrlBackend::openURL(const std::string& url) {
+  whyNot_.clear();
+#if defined(__linux__) && !defined(__ANDROID__)
+  // SDL hands the address to xdg-open in a process of its own and reports success even when
+  // there is no xdg-open to run it.
+  if (!onPath("xdg-open")) {
+    whyNot_ = "xdg-open is not installed";
+    return false;
+  }
+#endif
+  if (SDL_OpenURL(url.c_str()) == 0) return true;
+  whyNot_ = SDL_GetError();
+  return false;
 }
 
 bool RecordingUrlBackend::openURL(const std::string& url) {
@@ -94,7 +121,11 @@ bool Device::fileExists(const std::string& path) {
 
 bool Device::openURL(const std::string& url) {
   const bool ok = urls_->openURL(url);
-  if (!ok) std::fprintf(stderr, "device: could not open %s\n", url.c_str());
+  if (!ok) {
+    const std::string why = urls_->whyNot();
+    std::fprintf(stderr, "device: could not open %s%s%s\n", url.c_str(), why.empty() ? "" : ": ",
+                 why.c_str());
+  }
   return ok;
 }
 

@@ -26,11 +26,17 @@ class UrlBackend {
  public:
   virtual ~UrlBackend() = default;
   virtual bool openURL(const std::string& url) = 0;
+  // Why the last address could not be opened, when the backend knows.
+  virtual std::string whyNot() const { return {}; }
 };
 
 class SdlUrlBackend : public UrlBackend {
  public:
   bool openURL(const std::string& url) override;
+  std::string whyNot() const override { return whyNot_; }
+
+ private:
+  std::string whyNot_;
 };
 
 // Remembers every address asked for and answers from a script (then `fallback`).
@@ -71,6 +77,7 @@ class Device {
   // Nothing to collect in C++: kept so the game's clean-ups read as they do on every platform.
   void collectGarbage() {}
 
+  // Logs one line naming the address (and the reason, when known) when it cannot be opened.
   bool openURL(const std::string& url);
   UrlBackend& urls() { return *urls_; }
 

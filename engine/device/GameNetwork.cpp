@@ -180,7 +180,7 @@ bool GameNetwork::request(const std::string& command, const GameNetworkRequest& 
           const bool before = contains(backend_->unlocked(), params.identifier);
           ev.hasData = !params.identifier.empty() && backend_->unlock(params.identifier);
           if (ev.hasData) {
-            ev.identifier = params.identifier;
+            if (backend_->namesUnlocks()) ev.identifier = params.identifier;
             if (params.showsCompletionBanner && !before) showBanner(params.identifier);
           } else {
             ev.errorMessage = "the achievement could not be unlocked";
@@ -211,19 +211,24 @@ bool GameNetwork::request(const std::string& command, const GameNetworkRequest& 
   return false;
 }
 
+const std::string& GameNetwork::titleOf(const std::string& identifier) const {
+  auto it = titles_.find(identifier);
+  return it != titles_.end() ? it->second : identifier;
+}
+
 void GameNetwork::showBanner(const std::string& identifier) {
   hideBanner();
   const int cw = engine_.display().contentWidth();
   banner_ = std::make_shared<Group>();
   banner_->name = "achievementBanner";
-  bannerText_ = identifier;
+  bannerText_ = titleOf(identifier);
   auto panel = std::make_shared<Rect>(cw - 24.0, 52);
   panel->setPosition(cw / 2.0, 38);
   panel->setFillColor(kBannerFill);
   panel->setCornerRadius(10);
   banner_->insert(panel);
   overlaykit::addLines(*banner_, {"Achievement Unlocked"}, cw / 2.0, 16, 13, kDim);
-  const auto lines = overlaykit::wrapText(identifier, overlaykit::kFont, 15, cw - 48.0);
+  const auto lines = overlaykit::wrapText(bannerText_, overlaykit::kFont, 15, cw - 48.0);
   overlaykit::addLines(*banner_, {lines.empty() ? std::string() : lines.front()}, cw / 2.0, 34, 15, kLight);
   // Over the service's view, under an open alert; the banner takes no touches.
   const int viewAt = view_ ? engine_.overlay().indexOf(view_.get()) : -1;
@@ -246,11 +251,11 @@ bool GameNetwork::show(const std::string& view) {
   std::vector<std::string> lines;
   if (view == "leaderboards") {
     title = "Leaderboards";
-    for (const auto& [c, v] : backend_->scores()) lines.push_back(c + ": " + numberText(v));
+    for (const auto& [c, v] : backend_->scores()) lines.push_back(titleOf(c) + ": " + numberText(v));
     if (lines.empty()) lines.push_back("No scores yet");
   } else if (view == "achievements") {
     title = "Achievements";
-    lines = backend_->unlocked();
+    for (const auto& id : backend_->unlocked()) lines.push_back(titleOf(id));
     if (lines.empty()) lines.push_back("None unlocked yet");
   } else if (view.empty()) {
     title = "Game Network";
@@ -266,6 +271,7 @@ bool GameNetwork::show(const std::string& view) {
   view_ = std::make_shared<Group>();
   view_->name = "gameNetworkView";
   viewName_ = view;
+  viewLines_ = lines;
   auto cover = overlaykit::addScreenCover(*view_, kViewFill, cw, ch);
   auto began = std::make_shared<bool>(false);
   cover->onTouch = [this, began](TouchEvent& e) {
@@ -290,6 +296,7 @@ void GameNetwork::closeView() {
   if (view_) view_->removeSelf();
   view_.reset();
   viewName_.clear();
+  viewLines_.clear();
 }
 
 }  // namespace engine

@@ -64,6 +64,8 @@ class GameNetworkBackend {
   // Keeps the better of the value and the one kept; returns the best, or nothing on failure.
   virtual std::optional<double> submitScore(const std::string& category, double value) = 0;
   virtual std::map<std::string, double> scores() = 0;
+  // Whether an unlock's reply names the achievement it unlocked.
+  virtual bool namesUnlocks() const { return true; }
 };
 
 // The local service: achievements unlocked and best scores in a text file of the documents
@@ -97,8 +99,10 @@ class ScriptedGameNetworkBackend : public GameNetworkBackend {
   bool unlock(const std::string& identifier) override;
   std::optional<double> submitScore(const std::string& category, double value) override;
   std::map<std::string, double> scores() override { return bestScores; }
+  bool namesUnlocks() const override { return !unlockRepliesNameNothing; }
 
   bool loginSucceeds = true;
+  bool unlockRepliesNameNothing = false;  // an unlock's reply carries data but no identifier
   bool unlocksFail = false;
   std::set<std::string> failingUnlocks;
   std::vector<std::string> unlockedIds;
@@ -133,6 +137,11 @@ class GameNetwork {
     return request(command, GameNetworkRequest::achievement(identifier));
   }
 
+  // The titles the banner and the views show for achievement identifiers and leaderboard
+  // categories; one without a title shows as it is.
+  void setTitles(std::map<std::string, std::string> titles) { titles_ = std::move(titles); }
+  const std::string& titleOf(const std::string& identifier) const;
+
   // "leaderboards", "achievements", or "" (the service's own screen). False for an unknown
   // view or while one is open.
   bool show(const std::string& view = "");
@@ -140,7 +149,10 @@ class GameNetwork {
   const std::string& openView() const { return viewName_; }
   void closeView();
   bool isBannerShown() const { return banner_ != nullptr; }
+  // The title of the achievement the banner shows.
   const std::string& bannerText() const { return bannerText_; }
+  // The lines of the open view under its title.
+  const std::vector<std::string>& viewLines() const { return viewLines_; }
 
   // Every request, as "command" or "command identifier" / "command category value", for the console and
   // tests.
@@ -168,6 +180,8 @@ class GameNetwork {
   GroupPtr banner_, view_;
   TimerHandle bannerTimer_;
   std::string bannerText_, viewName_;
+  std::vector<std::string> viewLines_;
+  std::map<std::string, std::string> titles_;
 };
 
 }  // namespace engine

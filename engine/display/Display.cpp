@@ -9,11 +9,14 @@
 namespace engine {
 
 void Display::setWindowSize(int pxW, int pxH) {
-  winW_ = std::max(1, pxW);
-  winH_ = std::max(1, pxH);
+  const int w = std::max(1, pxW), h = std::max(1, pxH);
+  const bool changed = w != winW_ || h != winH_;
+  winW_ = w;
+  winH_ = h;
   scale_ = std::min(static_cast<double>(winW_) / contentW_, static_cast<double>(winH_) / contentH_);
   offX_ = (winW_ - contentW_ * scale_) / 2;
   offY_ = (winH_ - contentH_ * scale_) / 2;
+  if (changed) resized_.dispatch();
 }
 
 bool Display::fileExists(const std::string& rel) const {
@@ -38,6 +41,18 @@ std::string Display::resolveImage(const std::string& name) const {
   if (!fileExists(name) && reported_.insert(name).second)
     std::fprintf(stderr, "Image not found: %s\n", name.c_str());
   return name;
+}
+
+void Display::warm(const std::vector<std::string>& names) {
+  for (const auto& n : names)
+    if (std::find(warmQueue_.begin(), warmQueue_.end(), n) == warmQueue_.end()) warmQueue_.push_back(n);
+}
+
+std::optional<std::string> Display::nextToWarm() {
+  if (warmQueue_.empty()) return std::nullopt;
+  std::string name = std::move(warmQueue_.front());
+  warmQueue_.pop_front();
+  return resolveImage(name);
 }
 
 void Display::adopt(Group* parent, const DisplayPtr& obj) {

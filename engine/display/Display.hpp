@@ -1,11 +1,16 @@
 #pragma once
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/display/DisplayObject.hpp"
 #include "engine/display/Shapes.hpp"
+#include "engine/time/Listeners.hpp"
 
 namespace engine {
 
@@ -17,8 +22,11 @@ class Display {
     setWindowSize(contentW, contentH);
   }
 
-  // Screen size in pixels: recomputes the letterbox.
+  // Screen size in pixels: recomputes the letterbox, and tells the resize listeners when it
+  // changed (what is placed by the screen's edges follows them there).
   void setWindowSize(int pxW, int pxH);
+  ListenerToken addResizeListener(std::function<void()> fn) { return resized_.add(std::move(fn)); }
+  void removeResizeListener(ListenerToken t) { resized_.remove(t); }
   int windowWidth() const { return winW_; }
   int windowHeight() const { return winH_; }
   int contentWidth() const { return contentW_; }
@@ -62,6 +70,14 @@ class Display {
   // Puts an object made elsewhere (a sprite, an emitter) into a parent the same way.
   void adopt(Group* parent, const DisplayPtr& obj);
 
+  // Images soon to be shown (by name, as given to newImage): the platform loads them ahead,
+  // a few each tick, so that showing them later costs no loading (a loading card warms the
+  // scene it leads to).
+  void warm(const std::vector<std::string>& names);
+  // The next image to load ahead, by the file drawn on this screen; nothing when none waits.
+  std::optional<std::string> nextToWarm();
+  size_t waitingToWarm() const { return warmQueue_.size(); }
+
  private:
   int contentW_, contentH_;
   int winW_ = 0, winH_ = 0;
@@ -69,6 +85,8 @@ class Display {
   std::string resources_;
   mutable std::map<std::string, bool> fileCache_;
   mutable std::set<std::string> reported_;
+  std::deque<std::string> warmQueue_;
+  ListenerList<std::function<void()>> resized_;
 };
 
 }  // namespace engine

@@ -1,9 +1,16 @@
 #include "engine/display/Renderer.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace engine {
+
+namespace {
+std::atomic<uint64_t> g_textures{0};
+}
+
+Texture::Texture() : id_(++g_textures) {}
 
 void Renderer::drawQuad(Texture* tex, const Point c[4], const Color& tint, double alpha, double u0, double v0,
                         double u1, double v1, BlendMode mode) {

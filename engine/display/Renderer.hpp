@@ -12,18 +12,37 @@ struct Color {
   static Color rgb255(int r, int g, int b, double a = 1) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
 };
 
-// A loaded image in video memory. Its size is in pixels.
+// A loaded image in video memory. Its size is in pixels. Its pixels never change once made.
 class Texture {
  public:
+  Texture();
   virtual ~Texture() = default;
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+  // Names this texture for as long as the game runs (an address may be reused, this never is).
+  uint64_t id() const { return id_; }
   virtual int pixelWidth() const = 0;
   virtual int pixelHeight() const = 0;
   // True when no pixel of the image lets anything show through (found when it loads).
   virtual bool isOpaque() const { return false; }
+
+ private:
+  uint64_t id_;
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
 enum class BlendMode { Normal, Additive };
+
+// A rectangle of whole screen pixels: x0 <= x < x1, y0 <= y < y1.
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int width() const { return x1 - x0; }
+  int height() const { return y1 - y0; }
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  long long area() const { return empty() ? 0 : static_cast<long long>(width()) * height(); }
+  bool intersects(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  bool operator==(const PixelRect&) const = default;
+};
 
 struct Vertex {
   float x = 0, y = 0;  // screen pixels
@@ -48,6 +67,8 @@ class Renderer {
                         double v0 = 0, double u1 = 1, double v1 = 1, BlendMode mode = BlendMode::Normal);
   // A vertical two-colour gradient over a quad (corners as for drawQuad).
   virtual void drawGradient(const Point corners[4], const Color& top, const Color& bottom, double alpha);
+  // Keeps drawing inside a rectangle of the screen (null: the whole screen again).
+  virtual void setClip(const PixelRect*) {}
   // Screen size in pixels, for culling.
   virtual int screenWidth() const = 0;
   virtual int screenHeight() const = 0;

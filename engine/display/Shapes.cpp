@@ -161,9 +161,10 @@ void Text::draw(Renderer& r, const Affine& world, double alpha) const {
   const double sy = std::sqrt(world.c * world.c + world.d * world.d);
   double px = std::round(size_ * std::max(sx, sy) * 4) / 4;
   px = std::clamp(px, 1.0, 512.0);
-  if (texFrom_ != &r || !tex_ || px != texPixelSize_ || !measured_) {
-    measure();
+  if (texFrom_ != &r || px != texPixelSize_ || texText_ != text_ || texFont_ != font_) {
     tex_ = r.textTexture(font_, px, text_);
+    texText_ = text_;
+    texFont_ = font_;
     texPixelSize_ = px;
     texFrom_ = &r;
   }

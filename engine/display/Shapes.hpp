@@ -83,7 +83,10 @@ class Text : public DisplayObject {
   Color color_{1, 1, 1, 1};
   mutable bool measured_ = false;
   mutable double mw_ = 0, mh_ = 0;
+  // The rasterised text and what it shows: it is made again whenever any of these differ
+  // from what is to be drawn (measuring has nothing to do with it).
   mutable TexturePtr tex_;
+  mutable std::string texText_, texFont_;
   mutable double texPixelSize_ = 0;
   mutable const Renderer* texFrom_ = nullptr;
 };

@@ -5,6 +5,7 @@ namespace engine {
 void Input::queueTouch(TouchPhase phase, int id, double x, double y) {
   queue_.push_back(TouchIn{phase, id, x, y});
 }
+void Input::queueWheel(double x, double y, double notches) { queue_.push_back(WheelIn{x, y, notches}); }
 void Input::queueKey(const std::string& name, KeyPhase phase) { queue_.push_back(KeyIn{name, phase}); }
 void Input::queueSystem(SystemEventType type) { queue_.push_back(SysIn{type}); }
 void Input::queueMemoryWarning() { queue_.push_back(MemIn{}); }
@@ -16,11 +17,50 @@ void Input::setFocus(DisplayObject* obj, int id) {
     focus_.erase(id);
 }
 
-DisplayObject* Input::focus(int id) const {
-  auto it = focus_.find(id);
-  if (it == focus_.end()) return nullptr;
-  auto p = it->second.lock();
+namespace {
+DisplayObject* live(const std::weak_ptr<DisplayObject>& w) {
+  auto p = w.lock();
   return p && !p->isRemoved() ? p.get() : nullptr;
+}
+}  // namespace
+
+DisplayObject* Input::focus(int id) const {
+  if (auto* all = focusOfAllTouches()) return all;
+  auto it = focus_.find(id);
+  return it == focus_.end() ? nullptr : live(it->second);
+}
+
+DisplayObject* Input::focusOfAllTouches() const { return live(focusAll_); }
+
+void Input::setFocusOfAllTouches(DisplayObject* obj) {
+  if (!obj) {
+    focusAll_.reset();
+    return;
+  }
+  focusAll_ = obj->weak_from_this();
+  // Touches down and focused elsewhere are taken from their objects, which hear that they were
+  // cancelled.
+  std::vector<std::pair<int, DisplayPtr>> taken;
+  for (const auto& [id, w] : focus_) {
+    auto p = w.lock();
+    if (p && !p->isRemoved() && p.get() != obj && touches_.count(id)) taken.emplace_back(id, std::move(p));
+  }
+  focus_.clear();
+  for (const auto& [id, owner] : taken) {
+    if (!owner->onTouch) continue;
+    const Down& d = touches_.at(id);
+    TouchEvent ev;
+    ev.phase = TouchPhase::Cancelled;
+    ev.id = id;
+    ev.x = d.x;
+    ev.y = d.y;
+    ev.xStart = d.xStart;
+    ev.yStart = d.yStart;
+    ev.time = lastTime_;
+    ev.target = owner.get();
+    auto h = owner->onTouch;
+    h(ev);
+  }
 }
 
 void Input::objectRemoved(DisplayObject* obj) {
@@ -28,6 +68,7 @@ void Input::objectRemoved(DisplayObject* obj) {
     auto p = kv.second.lock();
     return !p || p.get() == obj;
   });
+  if (focusAll_.lock().get() == obj) focusAll_.reset();
 }
 
 void Input::collectHits(Group& root, Point p, std::vector<DisplayPtr>& out) {
@@ -47,13 +88,15 @@ void Input::collectHits(Group& root, Point p, std::vector<DisplayPtr>& out) {
 }
 
 void Input::deliverTouch(const TouchIn& t, const std::vector<Group*>& layers, double nowMs) {
-  if (t.phase == TouchPhase::Began) touches_[t.id] = {t.x, t.y};
+  if (t.phase == TouchPhase::Began) touches_[t.id] = {t.x, t.y, t.x, t.y};
   auto down = touches_.find(t.id);
   if (down == touches_.end()) {
     // A move or release without a press (e.g. the press fell in a blocked moment): still a
     // well-formed event, starting where it is.
-    down = touches_.emplace(t.id, Down{t.x, t.y}).first;
+    down = touches_.emplace(t.id, Down{t.x, t.y, t.x, t.y}).first;
   }
+  down->second.x = t.x;
+  down->second.y = t.y;
   TouchEvent ev;
   ev.phase = t.phase;
   ev.id = t.id;
@@ -65,6 +108,15 @@ void Input::deliverTouch(const TouchIn& t, const std::vector<Group*>& layers, do
   const bool last = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
   if (last) touches_.erase(down);
 
+  // Every touch goes to the holder of them all, while there is one.
+  if (auto* all = focusOfAllTouches()) {
+    if (all->onTouch) {
+      ev.target = all;
+      auto h = all->onTouch;
+      h(ev);
+    }
+    return;
+  }
   // A touch with focus goes to its object only.
   auto f = focus_.find(t.id);
   if (f != focus_.end()) {
@@ -94,12 +146,17 @@ void Input::deliverTouch(const TouchIn& t, const std::vector<Group*>& layers, do
 }
 
 void Input::process(const std::vector<Group*>& layers, double nowMs) {
+  lastTime_ = nowMs;
   // Events queued while delivering wait for the next tick.
   std::deque<Item> items;
   items.swap(queue_);
   for (auto& item : items) {
     if (auto* t = std::get_if<TouchIn>(&item)) {
       deliverTouch(*t, layers, nowMs);
+    } else if (auto* w = std::get_if<WheelIn>(&item)) {
+      const WheelEvent ev{w->x, w->y, w->notches, nowMs};
+      wheel_.dispatchOrdered(
+          true, [](bool claimed) { return claimed; }, ev);
     } else if (auto* k = std::get_if<KeyIn>(&item)) {
       KeyEvent ev{k->name, k->phase};
       if (modalKey_) {

@@ -14,11 +14,12 @@ namespace engine {
 using KeyHandler = std::function<bool(const KeyEvent&)>;
 using SystemHandler = std::function<void(const SystemEvent&)>;
 
-// Touches, keys and system events. Events are queued as they arrive and delivered at the start
-// of the next tick, in arrival order.
+// Touches, wheel turns, keys and system events. Events are queued as they arrive and delivered at
+// the start of the next tick, in arrival order.
 class Input {
  public:
   void queueTouch(TouchPhase phase, int id, double x, double y);
+  void queueWheel(double x, double y, double notches);
   void queueKey(const std::string& name, KeyPhase phase);
   void queueSystem(SystemEventType type);
   void queueMemoryWarning();
@@ -28,11 +29,21 @@ class Input {
 
   // Sends every later phase of touch `id` to `obj` only; null releases it.
   void setFocus(DisplayObject* obj, int id = 0);
+  // The object that touch `id` goes to: the holder of every touch, else its own focus.
   DisplayObject* focus(int id = 0) const;
+  // Gives `obj` the focus of every touch, whatever its id, until released with null: touches
+  // that begin meanwhile and the later phases of those already down go to it only. A touch
+  // focused on another object is taken from it at once: that object's handler gets the touch's
+  // "cancelled" phase, so it can let go of what the touch was doing.
+  void setFocusOfAllTouches(DisplayObject* obj);
+  DisplayObject* focusOfAllTouches() const;
   void objectRemoved(DisplayObject* obj);
 
   ListenerToken addTouchListener(TouchHandler h) { return touch_.add(std::move(h)); }
   void removeTouchListener(ListenerToken t) { touch_.remove(t); }
+  // Wheel listeners: the most recently added is asked first; true claims the turn.
+  ListenerToken addWheelListener(WheelHandler h) { return wheel_.add(std::move(h)); }
+  void removeWheelListener(ListenerToken t) { wheel_.remove(t); }
   // Key listeners: the most recently added is asked first; true claims the key.
   ListenerToken addKeyListener(KeyHandler h) { return keys_.add(std::move(h)); }
   void removeKeyListener(ListenerToken t) { keys_.remove(t); }
@@ -55,6 +66,9 @@ class Input {
     int id;
     double x, y;
   };
+  struct WheelIn {
+    double x, y, notches;
+  };
   struct KeyIn {
     std::string name;
     KeyPhase phase;
@@ -63,16 +77,20 @@ class Input {
     SystemEventType type;
   };
   struct MemIn {};
-  using Item = std::variant<TouchIn, KeyIn, SysIn, MemIn>;
+  using Item = std::variant<TouchIn, WheelIn, KeyIn, SysIn, MemIn>;
   void deliverTouch(const TouchIn& t, const std::vector<Group*>& layers, double nowMs);
 
   std::deque<Item> queue_;
   struct Down {
     double xStart, yStart;
+    double x, y;  // where it was last
   };
   std::map<int, Down> touches_;
   std::map<int, std::weak_ptr<DisplayObject>> focus_;
+  std::weak_ptr<DisplayObject> focusAll_;
+  double lastTime_ = 0;
   ListenerList<TouchHandler> touch_;
+  ListenerList<WheelHandler> wheel_;
   ListenerList<KeyHandler> keys_;
   ListenerList<SystemHandler> system_;
   ListenerList<std::function<void()>> memory_;

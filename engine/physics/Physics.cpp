@@ -107,6 +107,9 @@ void Body::transformWritten(DisplayObject& obj) {
   auto apply = [this, pos, angle] {
     if (!body_) return;
     body_->SetTransform(pos, angle);
+    // A body moved by hand looks at its contacts again at the next step: a sleeping one would
+    // keep the contacts of where it was and never meet what it now touches.
+    body_->SetAwake(true);
     noteTransform();
   };
   if (physics_->locked_ || !body_ || queued_ > 0)

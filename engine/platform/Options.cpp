@@ -1,6 +1,12 @@
 #include "engine/platform/Options.hpp"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
 
 namespace engine {
 
@@ -37,6 +43,24 @@ const char* launchOptionsHelp() {
          "  --seed N             seed of the random numbers\n";
 }
 
+std::string userDataFolder(const std::string& name) {
+  // Relative and empty values are no folder (the XDG base directory rules).
+  auto absolute = [](const char* v) { return v && v[0] == '/'; };
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); absolute(xdg)) {
+    base = xdg;
+  } else {
+    std::string home;
+    if (const char* h = std::getenv("HOME"); absolute(h))
+      home = h;
+    else if (const passwd* pw = getpwuid(getuid()); pw && absolute(pw->pw_dir))
+      home = pw->pw_dir;
+    if (home.empty()) return {};
+    base = (std::filesystem::path(home) / ".local" / "share").string();
+  }
+  return (std::filesystem::path(base) / name).string() + "/";
+}
+
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string& error) {
   LaunchOptions o;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -47,6 +71,15 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
         return false;
       }
       out = args[++i];
+      return true;
+    };
+    // A file or folder: an empty name would silently mean the default or the working folder.
+    auto path = [&](std::string& out, const char* what) {
+      if (!value(out)) return false;
+      if (out.empty()) {
+        error = a + " wants " + what + ", not an empty name";
+        return false;
+      }
       return true;
     };
     std::string v;
@@ -70,8 +103,8 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
       o.windowHeight = static_cast<int>(h);
     } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
-      if (!toInt(v, n) || n < 0) {
-        error = "--frames wants a number of ticks";
+      if (!toInt(v, n) || n < 0 || n > INT_MAX) {
+        error = "--frames wants a number of ticks from 0 to " + std::to_string(INT_MAX);
         return std::nullopt;
       }
       o.frames = static_cast<int>(n);
@@ -83,13 +116,20 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
       }
       o.seed = static_cast<uint32_t>(n);
     } else if (a == "--screenshot") {
-      if (!value(o.screenshot)) return std::nullopt;
+      if (!path(o.screenshot, "a file")) return std::nullopt;
     } else if (a == "--script") {
-      if (!value(o.script)) return std::nullopt;
+      if (!path(o.script, "a file")) return std::nullopt;
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(o.script, ec) && !std::filesystem::is_fifo(o.script, ec) &&
+          !std::filesystem::is_character_file(o.script, ec)) {
+        error = "--script wants a file of timed input, and " + o.script +
+                (std::filesystem::is_directory(o.script, ec) ? " is a folder" : " is no such file");
+        return std::nullopt;
+      }
     } else if (a == "--documents") {
-      if (!value(o.documents)) return std::nullopt;
+      if (!path(o.documents, "a folder")) return std::nullopt;
     } else if (a == "--resources") {
-      if (!value(o.resources)) return std::nullopt;
+      if (!path(o.resources, "a folder")) return std::nullopt;
     } else if (a == "--platform") {
       if (!value(v)) return std::nullopt;
       if (v != "ios" && v != "android") {

@@ -41,17 +41,20 @@ bool InputScript::parse(const std::string& text, std::string& error) {
         else
           ok = false;
       }
+    } else if (kind == "wheel") {
+      ok = static_cast<bool>(ls >> e.x >> e.y >> e.notches);
+      e.kind = Event::Kind::Wheel;
     } else if (kind == "key") {
       std::string phase;
       if (ls >> e.key >> phase && (phase == "down" || phase == "up")) {
         ok = true;
-        e.isKey = true;
+        e.kind = Event::Kind::Key;
         e.keyPhase = phase == "down" ? KeyPhase::Down : KeyPhase::Up;
       }
     }
     if (!ok || e.tick < 1) {
       error = "line " + std::to_string(lineNo) +
-              ": expected 'TICK touch PHASE ID X Y' or 'TICK key NAME down|up'";
+              ": expected 'TICK touch PHASE ID X Y', 'TICK wheel X Y NOTCHES' or 'TICK key NAME down|up'";
       return false;
     }
     out.push_back(e);
@@ -76,10 +79,11 @@ bool InputScript::load(const std::string& path, std::string& error) {
 void InputScript::feed(int64_t tick, Input& input) {
   while (next_ < events_.size() && events_[next_].tick <= tick) {
     const Event& e = events_[next_++];
-    if (e.isKey)
-      input.queueKey(e.key, e.keyPhase);
-    else
-      input.queueTouch(e.phase, e.id, e.x, e.y);
+    switch (e.kind) {
+      case Event::Kind::Touch: input.queueTouch(e.phase, e.id, e.x, e.y); break;
+      case Event::Kind::Wheel: input.queueWheel(e.x, e.y, e.notches); break;
+      case Event::Kind::Key: input.queueKey(e.key, e.keyPhase); break;
+    }
   }
 }
 

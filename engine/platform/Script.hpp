@@ -9,8 +9,9 @@ namespace engine {
 
 class Input;
 
-// Timed input read from a file: "TICK touch PHASE ID X Y" (content coordinates) or
-// "TICK key NAME PHASE" (PHASE down or up); '#' starts a comment.
+// Timed input read from a file: "TICK touch PHASE ID X Y" (content coordinates),
+// "TICK wheel X Y NOTCHES" (the pointer in content coordinates; positive notches turn the wheel
+// away from the user) or "TICK key NAME PHASE" (PHASE down or up); '#' starts a comment.
 class InputScript {
  public:
   // Returns false and sets `error` (with the line number) on a malformed line.
@@ -24,10 +25,11 @@ class InputScript {
  private:
   struct Event {
     int64_t tick;
-    bool isKey;
+    enum class Kind { Touch, Wheel, Key } kind;
     TouchPhase phase;
     int id;
     double x, y;
+    double notches;
     std::string key;
     KeyPhase keyPhase;
   };

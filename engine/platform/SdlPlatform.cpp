@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/Engine.hpp"
 #include "engine/platform/SdlRenderer.hpp"
@@ -14,9 +17,10 @@
 namespace engine {
 
 namespace {
-// Synthetic touch ids: fingers start here; the wheel's pinch uses two more.
+// Milliseconds of a tick that loading images ahead may take in a window.
+constexpr double kWarmMsPerTick = 8;
+// Touch ids of the fingers start here; the mouse is touch 0.
 constexpr int kFingerBase = 1;
-constexpr int kWheelTouchA = 9001, kWheelTouchB = 9002;
 }  // namespace
 
 SdlPlatform::SdlPlatform(Engine& engine, const LaunchOptions& opts) : engine_(engine), opts_(opts) {
@@ -39,19 +43,14 @@ SdlPlatform::SdlPlatform(Engine& engine, const LaunchOptions& opts) : engine_(en
                                               SDL_PIXELFORMAT_ARGB8888);
     if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
   } else {
-    window_ = SDL_CreateWindow("Tumbix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.windowWidth,
-                               opts_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) {
-      sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-      if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
+    openWindow();
   }
   if (!sdlRenderer_) {
     error_ = std::string("cannot open a renderer: ") + SDL_GetError();
     return;
   }
   fonts_ = std::make_unique<FontCache>(engine_.display().resourcesDir());
-  renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, engine_.display(), *fonts_);
+  makeRenderer();
   FontCache* fonts = fonts_.get();
   setTextMeasurer([fonts](const std::string& f, double size, const std::string& t, double& w, double& h) {
     return fonts->measure(f, size, t, w, h);
@@ -63,6 +62,7 @@ SdlPlatform::SdlPlatform(Engine& engine, const LaunchOptions& opts) : engine_(en
 
 SdlPlatform::~SdlPlatform() {
   setTextMeasurer(nullptr);
+  recorder_.reset();
   renderer_.reset();
   fonts_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -71,6 +71,65 @@ SdlPlatform::~SdlPlatform() {
   if (TTF_WasInit()) TTF_Quit();
   IMG_Quit();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+namespace {
+// Whether the graphics card's renderer is in truth the processor drawing for it (a virtual or
+// remote display): it then draws every frame in full, through many threads, much more slowly
+// than the software renderer draws only what changed.
+bool drawsInSoftware(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0) return false;
+  if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+  const std::string name = info.name ? info.name : "";
+  if (name.rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* what = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (!what) return false;
+  std::string lower(reinterpret_cast<const char*>(what));
+  for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (const char* soft : {"llvmpipe", "softpipe", "software", "swrast", "swr"})
+    if (lower.find(soft) != std::string::npos) return true;
+  return false;
+}
+}  // namespace
+
+void SdlPlatform::openWindow() {
+  // The window is named only once it is the one shown: a window made and closed while the
+  // renderer is chosen is never taken for the game's.
+  auto create = [this] {
+    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts_.windowWidth,
+                               opts_.windowHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    return window_ != nullptr;
+  };
+  if (!create()) return;
+  // A renderer named in SDL_RENDER_DRIVER is taken as it is.
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (sdlRenderer_ && !chosen && drawsInSoftware(sdlRenderer_)) {
+    // A window made for the graphics card's renderer is made again for the software one.
+    SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = nullptr;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (!create()) return;
+  }
+  if (!sdlRenderer_) {
+    // The software renderer shows its frame through the window's own pixels, not through
+    // the graphics card's renderer again.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  SDL_SetWindowTitle(window_, "Tumbix");
+  SDL_ShowWindow(window_);
+}
+
+void SdlPlatform::makeRenderer() {
+  recorder_.reset();
+  renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, engine_.display(), *fonts_);
+  recorder_ = std::make_unique<FrameRecorder>(*renderer_);
 }
 
 void SdlPlatform::updateSize() {
@@ -85,20 +144,25 @@ void SdlPlatform::resize(int w, int h) {
   if (window_) {
     SDL_SetWindowSize(window_, w, h);
   } else if (surface_) {
-    // The new renderer is made while the old one still exists: images tell the renderer their
-    // texture came from by its address, and one made after the old is gone may take that address
-    // and be handed the old renderer's dead textures.
+    // The new renderer, and the recorder that draws through it, are made while the old ones
+    // still exist: images tell the renderer their texture came from by its address, and one
+    // made after the old is gone may take that address and be handed the old renderer's dead
+    // textures.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdlRenderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     auto renderer = std::make_unique<SdlRenderer>(sdlRenderer, engine_.display(), *fonts_);
+    auto recorder = std::make_unique<FrameRecorder>(*renderer);
+    recorder_.reset();
     renderer_.reset();
     SDL_DestroyRenderer(sdlRenderer_);
     SDL_FreeSurface(surface_);
     surface_ = surface;
     sdlRenderer_ = sdlRenderer;
     renderer_ = std::move(renderer);
+    recorder_ = std::move(recorder);
   }
   updateSize();
+  recorder_->forget();
 }
 
 void SdlPlatform::handle(const SDL_Event& e) {
@@ -124,8 +188,11 @@ void SdlPlatform::handle(const SDL_Event& e) {
     case SDL_APP_WILLENTERBACKGROUND: in.queueSystem(SystemEventType::ApplicationSuspend); break;
     case SDL_APP_DIDENTERFOREGROUND: in.queueSystem(SystemEventType::ApplicationResume); break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         updateSize();
+        recorder_->forget();
+      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+        recorder_->forget();  // the window shows what it showed before: draw it all again
       else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
         in.queueSystem(SystemEventType::ApplicationSuspend);
       else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -152,17 +219,11 @@ void SdlPlatform::handle(const SDL_Event& e) {
       }
       break;
     case SDL_MOUSEWHEEL: {
-      // The wheel pinches about the pointer: two virtual touches spread or close in.
-      int mx = 0, my = 0;
-      SDL_GetMouseState(&mx, &my);
-      const Point p = toContent(mx, my);
-      const double d0 = 60, d1 = d0 * std::clamp(1.0 + 0.1 * e.wheel.y, 0.5, 2.0);
-      in.queueTouch(TouchPhase::Began, kWheelTouchA, p.x - d0 / 2, p.y);
-      in.queueTouch(TouchPhase::Began, kWheelTouchB, p.x + d0 / 2, p.y);
-      in.queueTouch(TouchPhase::Moved, kWheelTouchA, p.x - d1 / 2, p.y);
-      in.queueTouch(TouchPhase::Moved, kWheelTouchB, p.x + d1 / 2, p.y);
-      in.queueTouch(TouchPhase::Ended, kWheelTouchA, p.x - d1 / 2, p.y);
-      in.queueTouch(TouchPhase::Ended, kWheelTouchB, p.x + d1 / 2, p.y);
+      // A wheel turn of its own at the pointer, never a touch: what it does is up to the scene.
+      const Point p = toContent(e.wheel.mouseX, e.wheel.mouseY);
+      const double notches =
+          e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+      if (notches != 0) in.queueWheel(p.x, p.y, notches);
       break;
     }
     case SDL_FINGERDOWN:
@@ -201,11 +262,50 @@ void SdlPlatform::pumpEvents() {
   while (SDL_PollEvent(&e)) handle(e);
 }
 
-void SdlPlatform::renderFrame() {
+void SdlPlatform::draw(std::vector<PixelRect> areas) {
+  const PixelRect screen{0, 0, renderer_->screenWidth(), renderer_->screenHeight()};
+  renderer_->newFrame();
   SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
-  SDL_RenderClear(sdlRenderer_);
-  engine_.render(*renderer_);
+  // A renderer that draws into a frame of its own keeps it from one frame to the next: only
+  // the parts that differ need drawing, each cleared and drawn again within its own bounds.
+  // Others (a graphics card's) draw it all again.
+  if ((areas.size() == 1 && areas[0] == screen) || !renderer_->keepsFrame()) {
+    SDL_RenderClear(sdlRenderer_);
+    recorder_->replay(screen);
+    areas = {screen};
+  } else {
+    for (const PixelRect& a : areas) {
+      renderer_->setClip(&a);
+      const SDL_Rect r{a.x0, a.y0, a.width(), a.height()};
+      SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(sdlRenderer_, &r);
+      SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
+      recorder_->replay(a);
+    }
+    renderer_->setClip(nullptr);
+  }
+  recorder_->commit();
+  lastDrawn_ = areas;
   if (window_) SDL_RenderPresent(sdlRenderer_);
+}
+
+void SdlPlatform::renderFrame() {
+  recorder_->begin();
+  engine_.render(*recorder_);
+  draw({PixelRect{0, 0, renderer_->screenWidth(), renderer_->screenHeight()}});
+}
+
+bool SdlPlatform::updateFrame() {
+  recorder_->begin();
+  engine_.render(*recorder_);
+  const std::vector<PixelRect> areas = recorder_->damage();
+  if (areas.empty()) {
+    recorder_->commit();
+    lastDrawn_.clear();
+    return false;
+  }
+  draw(areas);
+  return true;
 }
 
 bool SdlPlatform::screenshot(const std::string& path) {
@@ -220,10 +320,31 @@ bool SdlPlatform::screenshot(const std::string& path) {
   return ok;
 }
 
+void SdlPlatform::warmImages() {
+  // A window keeps its ticks smooth: a few images a tick, at least one. Headless runs are not
+  // paced and load all at once.
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const double budget = opts_.headless ? 1e9 : kWarmMsPerTick * SDL_GetPerformanceFrequency() / 1000.0;
+  Display& d = engine_.display();
+  if (d.waitingToWarm() == 0) return;
+  while (d.waitingToWarm() > 0) {
+    if (auto path = d.nextToWarm()) renderer_->texture(*path);
+    if (static_cast<double>(SDL_GetPerformanceCounter() - start) >= budget) break;
+  }
+#ifdef __GLIBC__
+  // The images let go for these leave holes in the heap: give them back to the system.
+  if (d.waitingToWarm() == 0) malloc_trim(0);
+#endif
+  warmMs_ +=
+      static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / SDL_GetPerformanceFrequency();
+}
+
 void SdlPlatform::step() {
   script_.feed(engine_.frame() + 1, engine_.input());
   pumpEvents();
   engine_.tick();
+  warmImages();
+  if (opts_.headless && opts_.drawEveryTick) updateFrame();
 }
 
 int SdlPlatform::run() {
@@ -254,7 +375,7 @@ int SdlPlatform::run() {
       if (closing_ || engine_.quitRequested() || (opts_.frames >= 0 && ticks >= opts_.frames)) break;
     }
     if (due < nowMs) due = nowMs;
-    renderFrame();
+    updateFrame();
     if (closing_) break;
   }
   if (!opts_.screenshot.empty()) {

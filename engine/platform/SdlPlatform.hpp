@@ -1,6 +1,9 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/display/FrameRecorder.hpp"
 
 #include "engine/platform/Options.hpp"
 #include "engine/platform/Script.hpp"
@@ -30,8 +33,16 @@ class SdlPlatform {
 
   // Reads pending SDL events into the engine's input queue.
   void pumpEvents();
-  // Draws the current state (and shows it in a window).
+  // Draws the current state in full (and shows it in a window).
   void renderFrame();
+  // Draws what differs from the frame on the screen, and shows it: what the game loop does
+  // every tick in a window, and headless runs that draw every tick. False when nothing
+  // differed, so nothing was drawn.
+  bool updateFrame();
+  // The screen rectangles the last frame drew (one of the whole screen for a full frame).
+  const std::vector<PixelRect>& lastDrawn() const { return lastDrawn_; }
+  // Milliseconds spent so far loading images ahead (for the benchmarks).
+  double warmMs() const { return warmMs_; }
   // Writes the last drawn frame as PNG.
   bool screenshot(const std::string& path);
   // One tick of a driven run: script events, SDL events, the engine's tick.
@@ -42,12 +53,19 @@ class SdlPlatform {
   void resize(int w, int h);
 
   SdlRenderer& renderer() { return *renderer_; }
+  FrameRecorder& recorder() { return *recorder_; }
   FontCache& fonts() { return *fonts_; }
   InputScript& script() { return script_; }
 
  private:
   void handle(const SDL_Event& e);
   void updateSize();
+  void openWindow();
+  // Loads some of the images the display waits to have loaded ahead.
+  void warmImages();
+  double warmMs_ = 0;
+  void makeRenderer();
+  void draw(std::vector<PixelRect> areas);
   Engine& engine_;
   LaunchOptions opts_;
   bool ok_ = false;
@@ -58,6 +76,8 @@ class SdlPlatform {
   SDL_Surface* surface_ = nullptr;
   std::unique_ptr<FontCache> fonts_;
   std::unique_ptr<SdlRenderer> renderer_;
+  std::unique_ptr<FrameRecorder> recorder_;
+  std::vector<PixelRect> lastDrawn_;
   InputScript script_;
   bool mouseDown_ = false;
 };

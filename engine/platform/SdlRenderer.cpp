@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/display/Display.hpp"
@@ -114,14 +115,44 @@ class SdlTexture : public Texture {
 
 // Images drawn over at least this many pixels are drawn cell by cell, in squares of this side.
 constexpr int kTiledFromPx = 128 * 128;
+// Images scaled over at least this many pixels are scaled only where they show.
+constexpr long long kCropFromPx = 512 * 512;
 constexpr int kTilePx = 64;
 
 // Cached drawings may hold this much; the least recently drawn go first.
 constexpr size_t kCacheBudget = 48u << 20;
+// Images kept loaded may hold this much (those shown stay loaded in any case).
+constexpr size_t kKeepBudget = 80u << 20;
 // Gradients taller than this are drawn as triangles.
 constexpr int kMaxGradientPx = 4096;
 
 Uint8 byte(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
+
+// What is wrong with a font file whose tables lie past its end, as in a cut-off copy: the font
+// renderer opens such a file and then draws its glyphs blank without a word. Empty when every
+// table of its directory lies within the file (collections and files it cannot read are left
+// to the font renderer).
+std::string fontFileProblem(const std::string& path) {
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  if (!f) return {};
+  const auto size = static_cast<unsigned long long>(f.tellg());
+  f.seekg(0);
+  unsigned char head[12];
+  if (!f.read(reinterpret_cast<char*>(head), sizeof head)) return "it is too short to be a font";
+  if (std::memcmp(head, "ttcf", 4) == 0) return {};
+  auto be32 = [](const unsigned char* p) {
+    return static_cast<unsigned long long>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+  };
+  const int tables = head[4] << 8 | head[5];
+  for (int i = 0; i < tables; ++i) {
+    unsigned char rec[16];
+    if (!f.read(reinterpret_cast<char*>(rec), sizeof rec)) return "its table directory is cut off";
+    if (be32(rec + 8) + be32(rec + 12) > size)
+      return "it is cut off: its tables need " + std::to_string(be32(rec + 8) + be32(rec + 12)) +
+             " bytes, it has " + std::to_string(size);
+  }
+  return {};
+}
 }  // namespace
 
 void setFontFile(const std::string& name, const std::string& relativePath) {
@@ -145,6 +176,14 @@ TTF_Font* FontCache::get(const std::string& name, int px) {
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   if (!TTF_WasInit()) TTF_Init();
+  if (checked_.insert(name).second) {
+    if (const std::string problem = fontFileProblem(fileFor(name)); !problem.empty()) {
+      damaged_.insert(name);
+      std::fprintf(stderr, "Font %s cannot be used (%s): %s; its texts are not drawn\n", name.c_str(),
+                   fileFor(name).c_str(), problem.c_str());
+    }
+  }
+  if (damaged_.count(name)) return fonts_[key] = nullptr;
   TTF_Font* f = TTF_OpenFont(fileFor(name).c_str(), px);
   if (!f && reported_.insert(name).second)
     std::fprintf(stderr, "Font not found: %s (%s)\n", name.c_str(), fileFor(name).c_str());
@@ -177,15 +216,38 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, const Display& display, FontCache& fon
 }
 
 SdlRenderer::~SdlRenderer() {
-  keep_.clear();
+  kept_.clear();
   dropCaches();
   *alive_ = false;  // textures still held elsewhere must not touch the renderer any more
+}
+
+void SdlRenderer::keep(const std::string& path, const TexturePtr& tex) {
+  const size_t bytes = size_t(tex->pixelWidth()) * size_t(tex->pixelHeight()) * 4;
+  auto [it, fresh] = kept_.try_emplace(path, Kept{tex, bytes, 0});
+  it->second.lastUse = ++useClock_;
+  if (!fresh) return;
+  keptBytes_ += bytes;
+  while (keptBytes_ > kKeepBudget) {
+    // The least recently asked for of those nothing else holds.
+    auto oldest = kept_.end();
+    for (auto k = kept_.begin(); k != kept_.end(); ++k)
+      if (k->second.tex.use_count() == 1 &&
+          (oldest == kept_.end() || k->second.lastUse < oldest->second.lastUse))
+        oldest = k;
+    if (oldest == kept_.end()) break;
+    keptBytes_ -= oldest->second.bytes;
+    kept_.erase(oldest);
+  }
 }
 
 TexturePtr SdlRenderer::texture(const std::string& path) {
   auto it = textures_.find(path);
   if (it != textures_.end())
-    if (auto t = it->second.lock()) return t;
+    if (auto t = it->second.lock()) {
+      keep(path, t);
+      return t;
+    }
+  filesRead_.push_back(path);
   const std::string full = (std::filesystem::path(display_.resourcesDir()) / path).string();
   // Images are turned into the renderer's own pixel order when they load: the software
   // renderer copies them much faster that way.
@@ -211,7 +273,7 @@ TexturePtr SdlRenderer::texture(const std::string& path) {
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   auto tex = std::make_shared<SdlTexture>(t, alive_, std::move(alpha));
   textures_[path] = tex;
-  keep_[path] = tex;
+  keep(path, tex);
   return tex;
 }
 
@@ -230,7 +292,12 @@ TexturePtr SdlRenderer::textTexture(const std::string& font, double pixelSize, c
 void SdlRenderer::drawTriangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni,
                                 BlendMode mode) {
   SDL_Texture* t = tex ? static_cast<SdlTexture*>(tex)->sdl() : nullptr;
-  if (t) SDL_SetTextureBlendMode(t, mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  const SDL_BlendMode blend = mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  // Plain colour takes the renderer's own blend mode.
+  if (t)
+    SDL_SetTextureBlendMode(t, blend);
+  else
+    SDL_SetRenderDrawBlendMode(r_, blend);
   thread_local std::vector<SDL_Vertex> sv;
   sv.resize(static_cast<size_t>(nv));
   for (int i = 0; i < nv; ++i)
@@ -256,8 +323,11 @@ void SdlRenderer::drawQuad(Texture* tex, const Point c[4], const Color& tint, do
   }
   const Uint8 a = byte(float(tint.a * alpha));
   if (!tex) {
+    // An opaque fill is written, not blended: much faster over a whole screen (a flash).
     const SDL_FRect dst{float(c[0].x), float(c[0].y), float(w), float(h)};
-    SDL_SetRenderDrawBlendMode(r_, mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(r_, mode == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                                   : a == 255                  ? SDL_BLENDMODE_NONE
+                                                               : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_, byte(float(tint.r)), byte(float(tint.g)), byte(float(tint.b)), a);
     SDL_RenderFillRectF(r_, &dst);
     return;
@@ -296,7 +366,9 @@ void SdlRenderer::drawQuad(Texture* tex, const Point c[4], const Color& tint, do
       // drawn cell by cell
     } else {
       SDL_SetTextureBlendMode(t, blend);
-      SDL_RenderCopy(r_, t, &from, &idst);
+      SDL_Rect part = from, to = idst;
+      if (!sameSize) onlyWhatShows(part, to);
+      SDL_RenderCopy(r_, t, &part, &to);
     }
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
@@ -329,12 +401,38 @@ void SdlRenderer::drawQuad(Texture* tex, const Point c[4], const Color& tint, do
   SDL_SetTextureAlphaMod(t, 255);
 }
 
+void SdlRenderer::onlyWhatShows(SDL_Rect& from, SDL_Rect& to) const {
+  // The software renderer scales an image that reaches past the screen's edge whole, into a
+  // scratch image, and blends it twice: while an image grows (a zoom), a large one is scaled
+  // only as far as it shows. Its part cut at whole pixels of the image may then sit up to a
+  // pixel off, which a moving picture does not show; a still one is drawn from its kept copy.
+  const PixelRect view = clip_ ? *clip_ : PixelRect{0, 0, screenWidth(), screenHeight()};
+  const long long area = static_cast<long long>(to.w) * to.h;
+  const int vx0 = std::max(to.x, view.x0), vy0 = std::max(to.y, view.y0);
+  const int vx1 = std::min(to.x + to.w, view.x1), vy1 = std::min(to.y + to.h, view.y1);
+  if (area < kCropFromPx || vx1 <= vx0 || vy1 <= vy0 ||
+      static_cast<long long>(vx1 - vx0) * (vy1 - vy0) == area)
+    return;
+  const double kx = double(from.w) / to.w, ky = double(from.h) / to.h;
+  const int sx0 = std::max(0, int(std::floor((vx0 - to.x) * kx))),
+            sy0 = std::max(0, int(std::floor((vy0 - to.y) * ky)));
+  const int sx1 = std::min(from.w, int(std::ceil((vx1 - to.x) * kx))),
+            sy1 = std::min(from.h, int(std::ceil((vy1 - to.y) * ky)));
+  // Where that part falls, kept inside the view so that it is scaled directly.
+  const int x0 = std::max(view.x0, int(to.x + sx0 / kx)), y0 = std::max(view.y0, int(to.y + sy0 / ky));
+  const int x1 = std::min(view.x1, int(std::ceil(to.x + sx1 / kx))),
+            y1 = std::min(view.y1, int(std::ceil(to.y + sy1 / ky)));
+  if (sx1 <= sx0 || sy1 <= sy0 || x1 <= x0 || y1 <= y0) return;
+  from = {from.x + sx0, from.y + sy0, sx1 - sx0, sy1 - sy0};
+  to = {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool SdlRenderer::drawTiled(SDL_Texture* t, const SDL_Rect& from, const SDL_Rect& dst, const AlphaMap& map,
                             const SDL_Rect& src, bool solidCopies) {
-  // Only the part on the screen, in squares aligned on the image's corner.
-  const int sw = screenWidth(), sh = screenHeight();
-  const int vx0 = std::max(dst.x, 0), vy0 = std::max(dst.y, 0);
-  const int vx1 = std::min(dst.x + dst.w, sw), vy1 = std::min(dst.y + dst.h, sh);
+  // Only the part on the screen (within the clip), in squares aligned on the image's corner.
+  const PixelRect view = clip_ ? *clip_ : PixelRect{0, 0, screenWidth(), screenHeight()};
+  const int vx0 = std::max(dst.x, view.x0), vy0 = std::max(dst.y, view.y0);
+  const int vx1 = std::min(dst.x + dst.w, view.x1), vy1 = std::min(dst.y + dst.h, view.y1);
   if (vx1 <= vx0 || vy1 <= vy0) return true;
   if ((vx1 - vx0) * (vy1 - vy0) < kTiledFromPx) return false;
   // Screen pixels to pixels of the image file; a scaled image also blends its neighbours in.
@@ -400,11 +498,18 @@ void SdlRenderer::keepCached(const CacheKey& key, SDL_Texture* t, int w, int h) 
 }
 
 bool SdlRenderer::askedBefore(const CacheKey& key) {
-  if (asked_.erase(key)) return true;
+  // Asked for in an earlier frame: the drawing stays as it is, and a copy pays. Asked for twice
+  // in one frame only (two images alike while zooming) it does not.
+  auto it = asked_.find(key);
+  if (it != asked_.end()) {
+    if (it->second == frame_) return false;
+    asked_.erase(it);
+    return true;
+  }
   // Keys asked for once and never again (sizes passed through while zooming) are forgotten
   // now and then.
   if (asked_.size() >= 256) asked_.clear();
-  asked_.insert(key);
+  asked_.emplace(key, frame_);
   return false;
 }
 
@@ -539,6 +644,17 @@ void SdlRenderer::drawGradient(const Point c[4], const Color& top, const Color& 
   const SDL_Rect from{0, 0, x1 - x0, dst.h};
   const SDL_Rect to{x0, dst.y, x1 - x0, dst.h};
   SDL_RenderCopy(r_, t, &from, &to);
+}
+
+void SdlRenderer::setClip(const PixelRect* area) {
+  if (area) {
+    clip_ = *area;
+    const SDL_Rect r{area->x0, area->y0, area->width(), area->height()};
+    SDL_RenderSetClipRect(r_, &r);
+  } else {
+    clip_.reset();
+    SDL_RenderSetClipRect(r_, nullptr);
+  }
 }
 
 int SdlRenderer::screenWidth() const { return display_.windowWidth(); }

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/display/Renderer.hpp"
 
@@ -33,6 +35,7 @@ class FontCache {
   std::string dir_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::set<std::string> reported_;
+  std::set<std::string> checked_, damaged_;  // font files looked at, and those cut off
 };
 
 // Draws display objects with an SDL renderer (hardware in a window, software offscreen).
@@ -47,18 +50,30 @@ class SdlRenderer : public Renderer {
   void drawQuad(Texture* tex, const Point corners[4], const Color& tint, double alpha, double u0, double v0,
                 double u1, double v1, BlendMode mode) override;
   void drawGradient(const Point corners[4], const Color& top, const Color& bottom, double alpha) override;
+  void setClip(const PixelRect* area) override;
   int screenWidth() const override;
   int screenHeight() const override;
   double pixelScale() const override;
 
   SDL_Renderer* sdl() const { return r_; }
+  // Whether what is drawn stays on the screen until drawn over (the software renderer's own
+  // frame), so that a frame may be drawn only where it differs.
+  bool keepsFrame() const { return software_; }
   // Drops every cached image (they reload when next drawn).
   void purgeTextures() {
     textures_.clear();
+    kept_.clear();
+    keptBytes_ = 0;
     dropCaches();
   }
+  // The image files read so far, in order (a file read again after it was let go is listed again).
+  const std::vector<std::string>& filesRead() const { return filesRead_; }
+  // Bytes of the images kept loaded.
+  size_t keptBytes() const { return keptBytes_; }
   // Bytes held by the kept drawings (scaled and turned copies of images, gradients).
   size_t cachedBytes() const { return cachedBytes_; }
+  // A new frame begins.
+  void newFrame() { ++frame_; }
 
  private:
   // A drawing kept from frame to frame (software renderer only): an image scaled to the size
@@ -80,12 +95,17 @@ class SdlRenderer : public Renderer {
                           SDL_RendererFlip flip, int& ox, int& oy);
   // Draws the part `from` of t at dst (the same size) square by square by what the image file
   // has there (its part `src`): false when the image covers too little of the screen for that.
+  // Narrows an image's part `from` drawn scaled at `to` to what shows of it.
+  void onlyWhatShows(SDL_Rect& from, SDL_Rect& to) const;
   bool drawTiled(SDL_Texture* t, const SDL_Rect& from, const SDL_Rect& dst, const AlphaMap& map,
                  const SDL_Rect& src, bool solidCopies);
   bool software_ = false;
+  // The part of the screen drawn to (the whole screen when nothing is set).
+  std::optional<PixelRect> clip_;
   std::map<CacheKey, Cached> cache_;
   // Drawings asked for once and not kept yet: one is kept when it is asked for again.
-  std::set<CacheKey> asked_;
+  std::map<CacheKey, uint64_t> asked_;  // with the frame they were asked for in
+  uint64_t frame_ = 0;
   size_t cachedBytes_ = 0;
   uint64_t useClock_ = 0;
 
@@ -93,8 +113,19 @@ class SdlRenderer : public Renderer {
   const Display& display_;
   FontCache& fonts_;
   std::shared_ptr<bool> alive_;
+  // Every image loaded and still alive, by file.
   std::map<std::string, std::weak_ptr<Texture>> textures_;
-  std::map<std::string, TexturePtr> keep_;  // images stay loaded while the game runs
+  // Images kept loaded when nothing shows them (the last scene's, those warmed for the next),
+  // as long as all kept fit the budget; the ones asked for least recently go first.
+  struct Kept {
+    TexturePtr tex;
+    size_t bytes = 0;
+    uint64_t lastUse = 0;
+  };
+  void keep(const std::string& path, const TexturePtr& tex);
+  std::map<std::string, Kept> kept_;
+  size_t keptBytes_ = 0;
+  std::vector<std::string> filesRead_;
   std::set<std::string> reported_;
 };
 

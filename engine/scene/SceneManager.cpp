@@ -107,6 +107,11 @@ std::unique_ptr<SceneManager::Shown> SceneManager::build(const std::string& name
   return s;
 }
 
+void SceneManager::warm(const std::string& name) {
+  auto it = modules_.find(name);
+  if (it != modules_.end() && it->second.images) engine_.display().warm(it->second.images());
+}
+
 bool SceneManager::gotoScene(const std::string& name, Effect effect, const SceneParams& params) {
   if (changing_ || popup_ || building_) return false;
   if (!hasModule(name)) {
@@ -169,6 +174,8 @@ void SceneManager::finish() {
   fadeRect_->setAlpha(0);
   fadeRect_->setVisible(false);
   changeBlocker_->setVisible(false);
+  // The new scene takes touches from now on.
+  std::fprintf(stderr, "scene: %s\n", currentName_.c_str());
 
   auto old = std::move(previous_);
   if (!old) return;
@@ -201,6 +208,7 @@ bool SceneManager::showPopup(const std::string& name, const SceneParams& params)
   makeBlocker(*popupLayer_, Color{0, 0, 0, 0});
   popupName_ = name;
   popup_ = build(name, params, *popupLayer_);
+  std::fprintf(stderr, "scene: %s (pop-up)\n", name.c_str());
   return true;
 }
 

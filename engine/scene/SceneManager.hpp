@@ -19,6 +19,9 @@ using SceneParams = std::map<std::string, std::string>;
 struct SceneModule {
   std::function<GroupPtr(const SceneParams&)> create;
   std::function<void()> clean;
+  // The images a scene of this module about to be built will show (optional): a loading card
+  // has them loaded ahead while it is on screen.
+  std::function<std::vector<std::string>()> images = {};
 };
 
 enum class Effect { None, Fade };
@@ -58,6 +61,8 @@ class SceneManager {
 
   // False (and nothing happens) while a change runs, while a pop-up is open, or for an unknown name.
   bool gotoScene(const std::string& name, Effect effect = Effect::Fade, const SceneParams& params = {});
+  // Has the display load ahead the images of the scene a loading card leads to.
+  void warm(const std::string& name);
   bool isChanging() const { return changing_ != nullptr; }
   // The scene on screen (the new one from the swap on); empty before the first swap.
   const std::string& currentSceneName() const { return currentName_; }

@@ -108,3 +108,18 @@ TEST_F(GameFixture, AchievementsEarnedInOneRunAreListedInTheNext) {
   EXPECT_EQ(app::globals().achievements, (app::KeySet{ids().stage2Posters}));
   EXPECT_FALSE(app::reportAchievement(ids().stage2Posters));
 }
+
+TEST_F(GameFixture, AnUnlockReplyThatNamesNothingAddsNothing) {
+  engine::ScriptedGameNetworkBackend script;
+  script.unlockRepliesNameNothing = true;
+  GameRun run;
+  run.scripted = &script;
+  ASSERT_EQ(start(run), 0);
+  ticks(5);
+  ASSERT_TRUE(app::globals().loggedIntoGC);
+  ASSERT_TRUE(app::reportAchievement(ids().stage3Complete));
+  ticks(2);
+  EXPECT_TRUE(app::globals().achievements.empty());
+  // Not confirmed, so the next test that finds it earned asks again.
+  EXPECT_TRUE(app::reportAchievement(ids().stage3Complete));
+}

@@ -1,9 +1,18 @@
 // The progress database: damaged documents copies replaced, and the game's statements.
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+#include <gmock/gmock.h>
 
 #include "GameFixture.hpp"
 #include "engine/db/Database.hpp"
@@ -12,6 +21,7 @@ namespace fs = std::filesystem;
 using app::LevelColumn;
 using app::LevelRange;
 using apptest::GameFixture;
+using apptest::GameRun;
 using apptest::shippedDb;
 
 namespace {
@@ -24,12 +34,62 @@ std::string readAll(const std::string& path) {
 void writeAll(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
-// A copy of the shipped file changed by one statement.
-void writeAltered(const std::string& path, const std::string& sql) {
+// A copy of the shipped file changed by a few statements.
+void writeAltered(const std::string& path, std::initializer_list<const char*> statements) {
   fs::copy_file(apptest::shippedDb(), path, fs::copy_options::overwrite_existing);
   engine::Database d;
   ASSERT_TRUE(d.open(path));
-  ASSERT_TRUE(d.exec(sql));
+  for (const char* sql : statements) ASSERT_TRUE(d.exec(sql)) << sql;
+}
+void writeAltered(const std::string& path, const char* sql) { writeAltered(path, {sql}); }
+
+// Makes a file or folder unwritable for as long as it lives, even for root (who passes over
+// permissions, but not over the immutable mark). ok() is false when neither can be set here.
+class Unwritable {
+ public:
+  explicit Unwritable(std::string path) : path_(std::move(path)) {
+    if (geteuid() != 0) {
+      fs::permissions(path_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove, ec_);
+      ok_ = !ec_;
+      return;
+    }
+    ok_ = setImmutable(true);
+  }
+  ~Unwritable() {
+    if (!ok_) return;
+    if (geteuid() != 0)
+      fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add, ec_);
+    else
+      setImmutable(false);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  bool setImmutable(bool on) {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+  }
+  std::string path_;
+  std::error_code ec_;
+  bool ok_ = false;
+};
+
+// Holds the documents copy locked, as another program writing it would, for `ms`.
+std::thread holdLocked(const std::string& path, int ms) {
+  auto other = std::make_shared<engine::Database>();
+  EXPECT_TRUE(other->open(path));
+  EXPECT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+  return std::thread([other, ms] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    other->exec("COMMIT");
+  });
 }
 }  // namespace
 
@@ -43,12 +103,9 @@ TEST_F(GameFixture, UnusableDocumentsCopyIsMovedAsideAndReplaced) {
        [](const std::string& p) { writeAll(p, "these are not the cats you are looking for"); }},
       {"empty file", [](const std::string& p) { writeAll(p, ""); }},
       {"truncated", [&](const std::string& p) { writeAll(p, shipped.substr(0, shipped.size() / 2)); }},
-      {"a level row missing",
-       [](const std::string& p) { writeAltered(p, "DELETE FROM level WHERE level_nbr = 36"); }},
-      {"two system rows", [](const std::string& p) { writeAltered(p, "INSERT INTO system VALUES (1, 0)"); }},
-      {"text in a statistic",
-       [](const std::string& p) { writeAltered(p, "UPDATE level SET splat = 'lots' WHERE level_nbr = 3"); }},
       {"a table missing", [](const std::string& p) { writeAltered(p, "DROP TABLE system"); }},
+      {"a column missing",
+       [](const std::string& p) { writeAltered(p, "ALTER TABLE level DROP COLUMN avg_jumps"); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -74,6 +131,149 @@ TEST_F(GameFixture, UnusableDocumentsCopyIsMovedAsideAndReplaced) {
     EXPECT_EQ(app::ProgressDb::schemaProblem(app::db().conn()), "");
     ticks(3);
     EXPECT_EQ(app::scenes().currentSceneName(), "mainMenu");
+  }
+}
+
+TEST_F(GameFixture, BadValuesAreMendedAndEveryGoodOneIsKept) {
+  // Progress made before the damage: level 2 won, a best time and a splat on level 3, silence.
+  const auto progress = {"UPDATE level SET total_win = 1, high_score = 4321, locked = 0 WHERE level_nbr <= 2",
+                         "UPDATE level SET locked = 0, best_time = 17, splat = 4 WHERE level_nbr = 3",
+                         "UPDATE system SET volume = 0"};
+  // The level table again, without its constraints, as an older or hand-edited file may have it.
+  const auto unconstrained = {"CREATE TABLE loose AS SELECT * FROM level", "DROP TABLE level",
+                              "ALTER TABLE loose RENAME TO level"};
+  struct Case {
+    const char* what;
+    bool loose;  // the level table without its constraints
+    std::vector<const char*> damage;
+    const char* said;  // what the console names as mended
+    std::function<void(app::ProgressDb&)> check;
+  } cases[] = {
+      {"text in a statistic",
+       false,
+       {"UPDATE level SET splat = 'lots' WHERE level_nbr = 5"},
+       "level 5 (splat)",
+       [](app::ProgressDb& db) { EXPECT_EQ(db.levelValue(5, LevelColumn::Splat), 0.0); }},
+      {"nothing where numbers belong",
+       true,
+       {"UPDATE level SET high_score = NULL, avg_time = NULL WHERE level_nbr = 9"},
+       "level 9 (high_score, avg_time)",
+       [](app::ProgressDb& db) { EXPECT_EQ(db.levelValue(9, LevelColumn::AvgTime), 0.0); }},
+      {"a lock that is no number after a won level",
+       false,
+       {"UPDATE level SET locked = 'x' WHERE level_nbr IN (3, 4)"},
+       "level 3 (locked) set afresh; level 4 (locked) set afresh",
+       [](app::ProgressDb& db) {
+         EXPECT_EQ(db.levelValue(3, LevelColumn::Locked), 0.0);  // level 2 was won
+         EXPECT_EQ(db.levelValue(4, LevelColumn::Locked), 1.0);
+       }},
+      {"a level row missing",
+       false,
+       {"DELETE FROM level WHERE level_nbr = 36"},
+       "level 36 refilled",
+       [](app::ProgressDb& db) {
+         EXPECT_EQ(db.levelRow(36, {LevelColumn::LevelName})->asText("level_name"), "Top of the City");
+       }},
+      {"two settings rows",
+       false,
+       {"INSERT INTO system VALUES (1, 1)"},
+       "extra settings rows removed",
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(docs.path);
+    fs::create_directories(docs.path);
+    fs::copy_file(shippedDb(), docFile());
+    {
+      engine::Database d;
+      ASSERT_TRUE(d.open(docFile()));
+      for (const char* sql : progress) ASSERT_TRUE(d.exec(sql));
+      if (c.loose) {
+        for (const char* sql : unconstrained) ASSERT_TRUE(d.exec(sql));
+      }
+      for (const char* sql : c.damage) ASSERT_TRUE(d.exec(sql)) << sql;
+    }
+    const std::string bad = readAll(docFile());
+    lines.clear();
+    testing::internal::CaptureStderr();
+    const int status = start();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, 0);
+    EXPECT_FALSE(printed("Database copy done"));
+    const bool saysSo = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.find(c.said) != std::string::npos &&
+             l.find("the old file is kept as tumbix.db.bad") != std::string::npos;
+    });
+    EXPECT_TRUE(saysSo) << (lines.empty() ? "" : lines.back());
+    EXPECT_EQ(readAll(docFile("tumbix.db.bad")), bad);
+    auto& db = app::db();
+    EXPECT_EQ(app::ProgressDb::schemaProblem(db.conn()), "");
+    // The good values are kept.
+    EXPECT_EQ(db.levelValue(2, LevelColumn::HighScore), 4321.0);
+    EXPECT_EQ(db.levelValue(3, LevelColumn::BestTime), 17.0);
+    EXPECT_EQ(db.levelValue(2, LevelColumn::TotalWin), 1.0);
+    EXPECT_EQ(db.volume(), 0);
+    EXPECT_EQ(db.levelValue(3, LevelColumn::Splat), 4.0);
+    if (c.check) c.check(db);
+  }
+}
+
+TEST_F(GameFixture, AFileHeldLockedIsWaitedForAndNeverSetAside) {
+  writeAltered(docFile(), "UPDATE level SET high_score = 777 WHERE level_nbr = 4");
+  // Held for longer than a moment: start-up waits, then opens it as it is.
+  std::thread release = holdLocked(docFile(), 2500);
+  const int status = start();
+  release.join();
+  ASSERT_EQ(status, 0);
+  EXPECT_FALSE(fs::exists(docFile("tumbix.db.bad")));
+  EXPECT_EQ(app::db().levelValue(4, LevelColumn::HighScore), 777.0);
+  stop();
+
+  // Held for longer than start-up waits: it ends saying so, and the file stays as it is.
+  const std::string before = readAll(docFile());
+  engine::Database other;
+  ASSERT_TRUE(other.open(docFile()));
+  ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+  app::ProgressDb db;
+  db.setStartupLockWait(200);
+  testing::internal::CaptureStderr();
+  const auto r = db.init(docs.path, TUMBIX_ASSETS_DIR, true);
+  testing::internal::GetCapturedStderr();
+  other.exec("ROLLBACK");
+  EXPECT_FALSE(r.ok);
+  EXPECT_THAT(r.error, testing::HasSubstr("is in use by another program"));
+  EXPECT_FALSE(fs::exists(docFile("tumbix.db.bad")));
+  EXPECT_EQ(readAll(docFile()), before);
+}
+
+TEST_F(GameFixture, ProgressThatCannotBeSavedIsToldToThePlayerOnce) {
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "a read-only folder" : "a read-only file");
+    fs::copy_file(shippedDb(), docFile(), fs::copy_options::overwrite_existing);
+    Unwritable locked(folder ? docs.path : docFile());
+    if (!locked.ok()) GTEST_SKIP() << "cannot make a file unwritable here";
+    lines.clear();
+    GameRun run;
+    run.offline = true;  // the login fails too: its alert must not be lost
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(start(run), 0);
+    ticks(5);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.rfind("Progress cannot be saved: ", 0) == 0;
+    }));
+    auto& alerts = game->alerts();
+    ASSERT_TRUE(alerts.isAlertOpen());
+    EXPECT_EQ(alerts.title(), "Tumbix!");
+    EXPECT_THAT(alerts.message(), testing::HasSubstr("Your progress cannot be saved"));
+    ASSERT_TRUE(alerts.answerAlert(1));
+    ASSERT_TRUE(alerts.isAlertOpen());
+    EXPECT_EQ(alerts.title(), "Not Connected");
+    ASSERT_TRUE(alerts.answerAlert(1));
+    ticks(60);
+    EXPECT_FALSE(alerts.isAlertOpen());
+    stop();
   }
 }
 

@@ -39,6 +39,19 @@ TEST(SoundBank, KeysFormedAtRunTimeNameSoundsOfTheBank) {
 }
 
 TEST_F(GameFixture, BankLoadsTheFilesOfThePlatformInTableOrder) {
+  // Every key whose file is named otherwise, and one that is not: a swap of two files (the
+  // lamp's switch-on and switch-off sounds) would go unheard by every other test.
+  const std::pair<const char*, const char*> files[] = {
+      {"hitground", "splat"},
+      {"leaves", "leaves2"},
+      {"paper", "catcoin"},
+      {"ambientsound1", "ambientsound"},
+      {"ambientsound2", "cityambient"},
+      {"LightOn", "light"},
+      {"Light", "lightoff"},
+      {"tumbix", "tumbix2"},
+      {"zap", "zap"},
+  };
   for (std::string platform : {"ios", "android"}) {
     SCOPED_TRACE(platform);
     GameRun run;
@@ -48,10 +61,13 @@ TEST_F(GameFixture, BankLoadsTheFilesOfThePlatformInTableOrder) {
     ASSERT_EQ(bank.loadOrder().size(), app::kSoundTable.size());
     for (size_t i = 0; i < app::kSoundTable.size(); ++i)
       EXPECT_EQ(bank.loadOrder()[i], app::kSoundTable[i].key);
-    const engine::Sound* splat = bank.find("hitground");
-    ASSERT_TRUE(splat);
-    EXPECT_TRUE(splat->loaded());
-    EXPECT_EQ(fs::path(splat->path()).filename(), platform == "ios" ? "splat.caf" : "splat_o.ogg");
+    for (const auto& [key, stem] : files) {
+      const engine::Sound* s = bank.find(key);
+      ASSERT_TRUE(s) << key;
+      EXPECT_TRUE(s->loaded()) << key;
+      EXPECT_EQ(fs::path(s->path()).filename(), std::string(stem) + (platform == "ios" ? ".caf" : "_o.ogg"))
+          << key;
+    }
   }
 }
 

@@ -311,15 +311,21 @@ TEST_F(KitTest, ALevelWithoutAnimatedObjectsKeepsOnlyCoinLampAndArcSheets) {
 TEST_F(KitTest, LevelsDispatchesToRegisteredBuildersOnly) {
   EXPECT_EQ(kit->levels(0), nullptr);
   EXPECT_EQ(kit->levels(37), nullptr);
-  const bool had = isLevelRegistered(36);
-  if (!had) {
-    registerLevel(36, fixture::buildBare);
-    auto rec = kit->levels(36);
-    ASSERT_TRUE(rec);
-    EXPECT_EQ(rec->levelNumber, 36);
-    EXPECT_EQ(rec->XMax, 400);
-    unregisterLevel(36);
-  }
+  // Level 36 with a builder of the test's, then with none; its own builder comes back after.
+  struct Restore {
+    LevelBuilder real;
+    ~Restore() {
+      if (real) registerLevel(36, real);
+    }
+  } restore{registerLevel(36, fixture::buildBare)};
+  ASSERT_TRUE(restore.real);
+  auto rec = kit->levels(36);
+  ASSERT_TRUE(rec);
+  EXPECT_EQ(rec->levelNumber, 36);
+  EXPECT_EQ(rec->XMax, 400);
+  unregisterLevel(36);
+  EXPECT_FALSE(isLevelRegistered(36));
+  EXPECT_EQ(kit->levels(36), nullptr);
 }
 
 TEST_F(KitTest, HighDensityCoinSheetHasDoubleFramesButTheSameBody) {

@@ -1,5 +1,6 @@
 // The main menu: its buttons by platform and edition, sound, links, pop-ups, exit and the
 // partner splash screen.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "ScreensGame.hpp"
@@ -25,6 +26,26 @@ TEST(MainMenu, ButtonsByPlatformAndEdition) {
     EXPECT_EQ(g.find("achievements") != nullptr, c.network);
     EXPECT_EQ(g.find("moreGames") != nullptr, c.moreGames);
   }
+}
+
+// Android's exit button keeps to the top-left corner of the screen, also when the window grows
+// wider or taller than the content area after the menu is shown.
+TEST(MainMenu, AndroidExitButtonStaysAtTheScreensCorner) {
+  ScreensGame g({.platform = "android", .windowW = 480, .windowH = 720});
+  ASSERT_TRUE(g.waitFor("mainMenu"));
+  auto* exit = g.find("exit");
+  ASSERT_NE(exit, nullptr);
+  EXPECT_DOUBLE_EQ(exit->x(), 0.75 * 29);
+  EXPECT_DOUBLE_EQ(exit->y(), 0.75 * 30);
+  for (const auto& [w, h] : {std::pair{800, 720}, std::pair{480, 900}}) {
+    g.headless.platform.resize(w, h);
+    const auto& d = g.eng().display();
+    EXPECT_DOUBLE_EQ(exit->x(), 0.75 * 29 + d.screenOriginX()) << w << "x" << h;
+    EXPECT_DOUBLE_EQ(exit->y(), 0.75 * 30 + d.screenOriginY()) << w << "x" << h;
+    // On the screen: its left edge 7.25 units in from the screen's own edge.
+    EXPECT_NEAR(exit->contentBounds().xMin - d.screenOriginX(), 0.25 * 29, 1e-9);
+  }
+  EXPECT_LT(g.eng().display().screenOriginY(), 0);
 }
 
 TEST(MainMenu, PartnerSplashOnAndroidThenTheMenu) {
@@ -120,6 +141,28 @@ TEST(MainMenu, PlayLeavesOnceAndNothingElseActsMeanwhile) {
   ASSERT_TRUE(g.waitFor("levelSelect"));
 }
 
+// The wheel zooms a running level only: turned over the play button it presses nothing.
+TEST(MainMenu, WheelOverThePlayButtonPressesNothing) {
+  ScreensGame g;
+  ASSERT_TRUE(g.waitFor("mainMenu"));
+  const auto p = g.centre("play");
+  for (float notches : {1.f, -1.f, 1.f}) {
+    SDL_Event w{};
+    w.type = SDL_MOUSEWHEEL;
+    w.wheel.y = static_cast<Sint32>(notches);
+    w.wheel.preciseY = notches;
+    w.wheel.mouseX = static_cast<Sint32>(p.x);
+    w.wheel.mouseY = static_cast<Sint32>(p.y);
+    SDL_PushEvent(&w);
+    g.headless.ticks(1);
+  }
+  g.ms(500);
+  EXPECT_EQ(g.scene(), "mainMenu");
+  EXPECT_FALSE(g.scenes().isChanging());
+  EXPECT_DOUBLE_EQ(g.find("play")->xScale(), 1.0);
+  EXPECT_EQ(g.plays("button"), 0);
+}
+
 TEST(MainMenu, AndroidBackKeyAsksOnceAndYesQuits) {
   ScreensGame g({.platform = "android"});
   ASSERT_TRUE(g.waitFor("mainMenu"));
@@ -162,6 +205,15 @@ TEST(MainMenu, NetworkViewsAndTheAwesomeAchievement) {
     g.ticks(3);
     const std::string id = app::config().achievementIds.youreAwesome;
     EXPECT_TRUE(app::setContains(app::globals().achievements, id));
+    // The banner and the views show our titles, not the service's identifiers.
+    auto& net = g.game->network();
+    EXPECT_EQ(net.bannerText(), "You're Awesome");
+    g.network->bestScores["tumbix"] = 35268;
+    ASSERT_TRUE(net.show("achievements"));
+    EXPECT_EQ(net.viewLines(), std::vector<std::string>{"You're Awesome"});
+    net.closeView();
+    ASSERT_TRUE(net.show("leaderboards"));
+    EXPECT_EQ(net.viewLines(), std::vector<std::string>{"Total Score: 35268"});
   }
   {
     ScreensGame g({.loginSucceeds = false});

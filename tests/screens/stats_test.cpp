@@ -46,6 +46,12 @@ TEST(GlobalStats, TotalsThenCreditsThenClose) {
   EXPECT_EQ(g.find("GlblStats"), nullptr);
   ASSERT_NE(g.find("Credits"), nullptr);
   EXPECT_TRUE(g.find("creditsPage")->isVisible());
+  // Its lines stand apart from each other, the team's two names included.
+  std::vector<engine::Bounds> lines;
+  for (const auto& c : static_cast<engine::Group*>(g.find("creditsPage"))->children())
+    if (dynamic_cast<engine::Text*>(c.get())) lines.push_back(c->contentBounds());
+  ASSERT_EQ(lines.size(), 4u);
+  for (size_t i = 1; i < lines.size(); ++i) EXPECT_GE(lines[i].yMin - lines[i - 1].yMax, 3) << i;
   g.touch(160, 240);
   EXPECT_FALSE(g.scenes().isPopupOpen());
 }

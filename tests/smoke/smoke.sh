@@ -1,82 +1,149 @@
 #!/usr/bin/env bash
-# Plays the real game in a real window under Xvfb: clicks through the main menu, level
-# selection, level 1 and back, and keeps a screenshot of each screen in OUT_DIR.
-#   smoke.sh GAME_BINARY OUT_DIR
+# Plays the real game in a real window: clicks through the main menu, level selection, level 1
+# (its score counting down on the HUD, paused and resumed, then won with a fling) and back, and
+# keeps a screenshot of each screen in OUT_DIR. Run it on a display of its own:
+# with-xvfb.sh smoke.sh GAME_BINARY OUT_DIR.
+#
+# Every step waits for what the game says it has done (its console: "scene: NAME" once a scene
+# takes touches, "playGame: ..." for play, pause and win), never for a fixed time, so a slow or
+# busy machine only makes it slower.
 set -euo pipefail
 game="$1"
 out="$2"
+[ -n "${DISPLAY:-}" ] || { echo "smoke: no display (run it through with-xvfb.sh)"; exit 1; }
 mkdir -p "$out"
 rm -f "$out"/*.png
 docs="$(mktemp -d)"
-display=":$(( 90 + RANDOM % 400 ))"
 logs="$out/game.log"
+wait_s="${SMOKE_WAIT:-90}"  # the longest any one step may take
 
-Xvfb "$display" -screen 0 480x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 cleanup() {
-  [ -n "${gamepid:-}" ] && kill "$gamepid" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  if [ -n "${gamepid:-}" ] && kill -0 "$gamepid" 2>/dev/null; then
+    kill "$gamepid" 2>/dev/null || true
+    wait "$gamepid" 2>/dev/null || true
+  fi
   rm -rf "$docs"
 }
 trap cleanup EXIT
-export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done 2>/dev/null || sleep 1
+
+fail() {
+  echo "smoke: $1"
+  cat "$logs"
+  exit 1
+}
+alive() { kill -0 "$gamepid" 2>/dev/null || fail "the game ended early"; }
+said() { grep -cxF -- "$1" "$logs" || true; }
+# Waits until the game has said LINE for the Nth time since it started.
+until_said() {
+  local line="$1" n="$2" deadline=$((SECONDS + wait_s))
+  until [ "$(said "$line")" -ge "$n" ]; do
+    alive
+    [ "$SECONDS" -lt "$deadline" ] || fail "the game did not say \"$line\" (time $n) within $wait_s s"
+    sleep 0.1
+  done
+}
+# Makes an action, then waits until the game has said LINE for the Nth time.
+after() {
+  local line="$1" n="$2"
+  shift 2
+  "$@"
+  until_said "$line" "$n"
+}
+# As after, but the action is made again every EVERY seconds until then: for an action that does
+# nothing when it comes too early.
+again_until() {
+  local line="$1" n="$2" every="$3" deadline=$((SECONDS + wait_s)) next
+  shift 3
+  until [ "$(said "$line")" -ge "$n" ]; do
+    alive
+    [ "$SECONDS" -lt "$deadline" ] || fail "the game did not say \"$line\" (time $n) within $wait_s s"
+    "$@"
+    next=$((SECONDS + every))
+    while [ "$SECONDS" -lt "$next" ] && [ "$(said "$line")" -lt "$n" ]; do
+      alive
+      sleep 0.1
+    done
+  done
+}
 
 SDL_AUDIODRIVER=dummy "$game" --window 480x720 --documents "$docs" >"$logs" 2>&1 &
 gamepid=$!
+until_said "scene: mainMenu" 1
 win=""
-for _ in $(seq 100); do
-  win="$(xdotool search --name '^Tumbix$' 2>/dev/null | head -n 1 || true)"
-  [ -n "$win" ] && break
+deadline=$((SECONDS + wait_s))
+until win="$(xdotool search --name '^Tumbix$' 2>/dev/null | head -n 1)" && [ -n "$win" ]; do
+  alive
+  [ "$SECONDS" -lt "$deadline" ] || fail "the game window did not appear"
   sleep 0.1
 done
-[ -n "$win" ] || { echo "smoke: the game window did not appear"; cat "$logs"; exit 1; }
 
 # Content coordinates (320 x 480) to window pixels: the window is 1.5 times the content.
 px() { awk "BEGIN{print int($1 * 1.5)}"; }
 click() {
-  local x y
-  x=$(awk "BEGIN{print int($1 * 1.5)}")
-  y=$(awk "BEGIN{print int($2 * 1.5)}")
-  xdotool mousemove --window "$win" "$x" "$y" mousedown 1
+  xdotool mousemove --window "$win" "$(px "$1")" "$(px "$2")" mousedown 1
   sleep 0.1
   xdotool mouseup 1
 }
-shot() {
-  import -window "$win" "$out/$1.png"
-  [ -s "$out/$1.png" ] || { echo "smoke: no screenshot $1"; exit 1; }
-}
-alive() {
-  kill -0 "$gamepid" 2>/dev/null || { echo "smoke: the game ended early"; cat "$logs"; exit 1; }
-}
 key() { xdotool key --window "$win" "$1"; }
-
-sleep 2; alive; shot 1-main-menu
-click 160 283; sleep 2; alive; shot 2-level-select      # play
-click 65 65; sleep 1; alive; shot 3-level-stats          # level 1
-click 160 417; sleep 4; alive; shot 4-level-1-intro      # its play button, the loading card, the intro
-sleep 8; alive; shot 5-level-1                         # the intro camera has come to the cat
-key Escape; sleep 1; alive; shot 6-paused                # the back key pauses the level
-key Escape; sleep 1; alive                               # and again resumes it
-# Fling the cat into the bush: press on it, pull back up and to the left, let go.
+# Press on the first point, move through the others, let go on the last.
 drag() {
   local pts=("$@") i
-  xdotool mousemove --window "$win" $(px "${pts[0]}") $(px "${pts[1]}") mousedown 1
+  xdotool mousemove --window "$win" "$(px "${pts[0]}")" "$(px "${pts[1]}")" mousedown 1
   for ((i = 2; i < ${#pts[@]}; i += 2)); do
     sleep 0.1
-    xdotool mousemove --window "$win" $(px "${pts[i]}") $(px "${pts[i + 1]}")
+    xdotool mousemove --window "$win" "$(px "${pts[i]}")" "$(px "${pts[i + 1]}")"
   done
   sleep 0.1
   xdotool mouseup 1
 }
-drag 193.3 280 186 252 178.5 222; sleep 7; alive; shot 7-level-cleared
-click 232 367; sleep 4; alive; shot 8-back-to-level-select  # the win screen's level-select button
+shot() {
+  alive
+  import -window "$win" "$out/$1.png"
+  [ -s "$out/$1.png" ] || fail "no screenshot $1"
+}
+# The HUD's score plate (100 x 30 at (215, 14) in content units) of a screenshot, and its digits
+# alone, cut to their own width and brought to one size: the same digits merely stretched to
+# another width (a text drawn from a stale picture) give the same shape.
+plate() {
+  shot "$1"
+  convert "$out/$1.png" -crop 150x45+322+21 +repage "$out/$1-plate.png"
+  convert "$out/$1-plate.png" -colorspace Gray -threshold 75% -negate -trim +repage -resize '80x30!' \
+    -threshold 50% "$out/$1-digits.png"
+}
+
+shot 1-main-menu
+after "scene: levelSelect" 1 click 160 283             # play
+shot 2-level-select
+after "scene: lvlStats (pop-up)" 1 click 65 65         # level 1
+shot 3-level-stats
+after "scene: playGame" 1 click 160 417                # its play button, then the loading card
+shot 4-level-1-intro
+until_said "playGame: level 1 in play" 1              # the intro camera has come to the cat
+# The score counts down in every frame of play: soon the plate shows other digits (of their 2400
+# pixels, new digits differ in several hundred, stretched ones in under a hundred).
+plate 5-level-1
+deadline=$((SECONDS + wait_s))
+changed=0
+until [ "${changed%%.*}" -gt 250 ] 2>/dev/null; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the score plate shows the same digits all along ($changed of 2400 pixels differ)"
+  sleep 0.5
+  plate 5-level-1-later
+  changed=$(compare -metric AE "$out/5-level-1-digits.png" "$out/5-level-1-later-digits.png" null: 2>&1 || true)
+done
+after "playGame: paused" 1 key Escape                  # the back key pauses the level
+shot 6-paused
+after "playGame: resumed" 1 key Escape                 # and again resumes it
+# Fling the cat into the bush: press on it, pull back up and to the left, let go. The cat may
+# still be settling on its ledge after the resume; a drag before it rests aims nothing and moves
+# nothing, so it is made again until the level is won.
+again_until "playGame: level 1 won, its win screen ready" 1 8 drag 193.3 280 186 252 178.5 222
+shot 7-level-cleared
+after "scene: levelSelect" 2 click 232 367             # the win screen's level-select button
+shot 8-back-to-level-select
 kill "$gamepid"
 wait "$gamepid" 2>/dev/null || true
 gamepid=""
 # The win is in the progress database.
-if command -v sqlite3 >/dev/null; then
-  wins=$(sqlite3 "$docs/tumbix.db" "SELECT total_win FROM level WHERE level_nbr = 1")
-  [ "$wins" = 1 ] || { echo "smoke: level 1 shows $wins wins, not 1"; exit 1; }
-fi
+wins=$(sqlite3 "$docs/tumbix.db" "SELECT total_win FROM level WHERE level_nbr = 1")
+[ "$wins" = 1 ] || fail "level 1 shows $wins wins, not 1"
 echo "smoke: screenshots in $out"

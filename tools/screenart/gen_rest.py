@@ -41,6 +41,17 @@ splat = path('M0,-11 L3,-4 L11,-7 L6,0 L12,6 L3,4 L1,12 L-3,4 L-11,8 L-6,0 L-12,
 def icon(x, y, g, s=1.3):
     return f'<g transform="translate({x},{y}) scale({s})">{g}</g>'
 
+# The four mishap counters in two columns: each icon heads a pill that ends where the game draws
+# its number (right-aligned at panel x 148 on the left, 276 on the right), so that a number reads
+# with its own icon and never with the next column's.
+def mishaps(rows, pill):
+    b = ''
+    for y, (left, right) in zip(rows, ((van, bolt), (lady, splat))):
+        for x0, x1, g in ((20, 156, left), (166, 292, right)):
+            b += rrect(x0, y - 19, x1 - x0, 38, 19, pill, OL, 1.5)
+            b += circle(x0 + 20, y, 15, '#fffaf0', OL, 1.5) + icon(x0 + 20, y, g, 0.9)
+    return b
+
 # level statistics: values are drawn by the game, right-aligned at x 276 (panel units)
 w, h = 312, 358
 b = panel(w, h, 'LEVEL STATS')
@@ -49,8 +60,7 @@ b += label(22, 32, '', 1)
 for y, s in rows:
     b += label(24, y, s) + rule(24, 288, y + 13)
 b += rrect(14, 198, 284, 146, 14, '#f6e6c4', OL, 2) + text(156, 220, 'MISHAPS', 16, '#8a6a46')
-for x, y, g in ((44, 262.6, van), (44, 312.2, lady), (172, 262.6, bolt), (172, 312.2, splat)):
-    b += circle(x, y, 17, '#fffaf0', OL, 1.5) + icon(x, y, g, 1.0)
+b += mishaps((262.6, 312.2), '#fdf2dc')
 # the level name sits in the header band at y 32, right-aligned: keep the header title short and to the left
 b = b.replace(text(w / 2, 40, 'LEVEL STATS', 27, '#fff', stroke=OL, sw=5), '')
 write(M + 'InGameLvlStat.svg', w, h, b)
@@ -59,13 +69,12 @@ w, h = 312, 444
 b = panel(w, h, 'STATISTICS', TEAL)
 b += label(24, 103.6, 'Total Score', 17) + rule(24, 288, 118) + label(24, 142, 'Posters Found', 17) + rule(24, 288, 157)
 b += rrect(14, 208, 284, 146, 14, '#e4f3ef', OL, 2) + text(156, 232, 'MISHAPS', 16, '#3d7a70')
-for x, y, g in ((44, 273.2, van), (44, 324.4, lady), (172, 273.2, bolt), (172, 324.4, splat)):
-    b += circle(x, y, 17, '#fffaf0', OL, 1.5) + icon(x, y, g, 1.0)
+b += mishaps((273.2, 324.4), '#f4fbf9')
 b += text(180, 394, 'Touch for credits', 13, '#8a7a66', font=SANS)
 write(M + 'GlblStat.svg', w, h, b)
 
 b = panel(w, h, 'CREDITS', '#8d63d2')
-b += rrect(20, 210, 272, 92, 12, '#f6e6c4', None)
+b += rrect(20, 210, 272, 106, 12, '#f6e6c4', None)  # behind the four lines the game draws, to y 312
 b += cat_sit(80, 400, 1.6, 2) + cat_sit(156, 404, 1.6, 3) + cat_sit(232, 400, 1.6, 1, flip=True)
 b += text(156, 432, 'Touch to close', 12, '#8a7a66', font=SANS)
 write(M + 'TabCredits.svg', w, h, b)
@@ -75,11 +84,18 @@ b += circle(38, 36, 22, ORANGE, '#fff', 2.5) + path('M27,26 l11,22 l11,-22', 'no
 b += text(180, 46, 'VORLASK STUDIOS', 24, '#fff')
 write(M + 'WebHeader.svg', 306, 72, b)
 
+# Pull back to aim: the finger drags down and left from the cat (dashed, ending at the fingertip)
+# and the cat will jump the other way, up and right (the orange arrow).
+def pull_back(x, y, s):
+    g = path('M-8,7 L-21,17', 'none', OL, 2, ' stroke-dasharray="3 3"') + circle(-23, 19, 4, '#f6d2b0', OL, 1.5)
+    g += cat_head(-2, -1, 1.2, 2) + path('M10,-8 L24,-19', 'none', ORANGE, 3) + path('M28,-22 l-9,1 l4,6 Z', ORANGE, OL, 1)
+    return f'<g transform="translate({f(x)},{f(y)}) scale({f(s)})">{g}</g>'
+
 # help: how to play
 w, h = 316, 444
 b = panel(w, h, 'HOW TO PLAY', '#8d63d2')
 steps = [
-    ('Drag from the cat the way', 'you want to jump. Let go!', cat_head(0, 0, 1.5, 2) + path('M14,-2 l22,-14', 'none', ORANGE, 3) + path('M36,-16 l-8,0 l3,6 Z', ORANGE, OL, 1)),
+    ('Pull back from the cat,', 'away from the jump. Let go!', pull_back(0, 0, 1.0)),
     ('Find the three missing-cat', 'posters in every level.', f'<g transform="rotate(-6)">' + rrect(-11, -14, 22, 28, 2, CREAM, OL, 1.5) + rrect(-10, -13, 20, 6, 0, RED, None) + cat_head(0, 3, 0.8, 3, 1.2) + '</g>'),
     ('Keep away from live wires,', 'sparks and the animal van.', bolt),
     ('Reach the hiding place', 'before the score runs out.', path('M-18,12 q-2,-22 18,-24 q20,2 18,24 Z', '#5aa74a', OL, 1.5) + cat_head(0, 2, 0.9, 1, 1.2)),
@@ -110,19 +126,20 @@ s3 = (''.join(rrect(x, y, 26, 100, 0, '#8fb1c9', OL, 1.5) + ''.join(f'<path d="M
 write(M + 'LoadingStage3.svg', 126, 97, card(126, 97, 3, 'High Rise', s3, '#cfe2ee'))
 
 # ---- level 1 tips and the tutorial
-b = path('M10,8 H161 Q166,8 166,13 V68 Q166,73 161,73 H98 L86,88 L80,73 H10 Q5,73 5,68 V13 Q5,8 10,8 Z', '#fff6e0', OL, 3)
-b += text(85.5, 36, 'NEED HELP?', 22, ORANGE, stroke=OL, sw=4)
-b += text(85.5, 58, 'Drag the cat, then let go!', 12, '#4a3a2a', font=SANSB)
+# (drawn from x 2 to 164, so that the bubble can stand close to the screen's right edge)
+b = path('M7,8 H159 Q164,8 164,13 V68 Q164,73 159,73 H96 L84,88 L78,73 H7 Q2,73 2,68 V13 Q2,8 7,8 Z', '#fff6e0', OL, 3)
+b += text(83, 36, 'NEED HELP?', 22, ORANGE, stroke=OL, sw=4)
+b += text(83, 58, 'Pull back from the cat!', 12, '#4a3a2a', font=SANSB)
 write(M + 'NeedHelp.svg', 171, 93, b)
 
-b = rrect(4, 4, 289, 126, 18, '#fff6e0', OL, 3) + path('M132,130 L148,146 L164,130 Z', '#fff6e0', OL, 3) + '<rect x="134" y="126" width="28" height="5" fill="#fff6e0"/>'
-for i, (s1_, s2_) in enumerate((('1. TOUCH', 'the cat'), ('2. DRAG', 'the way to jump'), ('3. LET GO', 'and fly!'))):
+b = rrect(4, 4, 289, 82, 16, '#fff6e0', OL, 3) + path('M146,86 L158,101 L170,86 Z', '#fff6e0', OL, 3) + '<rect x="148" y="82" width="20" height="5" fill="#fff6e0"/>'
+for i, (s1_, s2_) in enumerate((('1. TOUCH', 'the cat'), ('2. PULL BACK', 'away from the jump'), ('3. LET GO', 'and fly!'))):
     x = 52 + i * 96
-    b += circle(x, 48, 26, ('#ffe2c0', '#d8f0ec', '#e6dcf6')[i], OL, 2)
-    b += text(x, 96, s1_, 17, ORANGE, stroke=OL, sw=3) + text(x, 115, s2_, 12, '#4a3a2a', font=SANSB)
-b += icon(52, 50, cat_head(0, 0, 1.8, 2) + paw(8, 10, 0.8, OL))
-b += icon(148, 50, cat_head(-6, 4, 1.4, 2) + path('M6,-4 l14,-12', 'none', ORANGE, 3) + path('M20,-16 l-8,1 l4,5 Z', ORANGE, OL, 1))
-b += icon(244, 54, path('M-22,10 q16,-36 40,-20', 'none', OL, 2, ' stroke-dasharray="4 4"') + cat_head(14, -12, 1.2, 2))
+    b += circle(x, 29, 21, ('#ffe2c0', '#d8f0ec', '#e6dcf6')[i], OL, 2)
+    b += text(x, 65, s1_, 15, ORANGE, stroke=OL, sw=3) + text(x, 79, s2_, 11, '#4a3a2a', font=SANSB)
+b += icon(52, 30, cat_head(0, 0, 1.4, 2) + paw(7, 8, 0.65, OL))
+b += pull_back(150, 31, 0.85)
+b += icon(244, 33, path('M-18,8 q13,-29 32,-16', 'none', OL, 2, ' stroke-dasharray="4 4"') + cat_head(11, -10, 0.95, 2))
 write(M + 'TutorialPop.svg', 297, 150, b)
 
 def tut(ox, k):
@@ -133,12 +150,13 @@ def tut(ox, k):
     if k < 2:
         b += cat_sit(190, 148, 2.4, 2, 3)
     if k == 1:
-        b += path('M170,104 L96,76', 'none', ORANGE, 7) + path('M90,72 l16,-6 l-2,18 Z', ORANGE, OL, 2)
+        # pulled back down and right; the cat will jump up and left, as the next card shows
+        b += path('M214,120 L272,170', 'none', ORANGE, 7) + path('M282,178 L262.5,173 L274.3,159.4 Z', ORANGE, OL, 2)
     if k == 2:
         b += path('M182,140 Q130,40 84,120', 'none', OL, 3, ' stroke-dasharray="8 8"') + cat_head(84, 116, 2.6, 2, 3)
-    title, sub = (('1', 'TOUCH THE CAT'), ('2', 'DRAG THE WAY TO JUMP'), ('3', 'LET GO TO JUMP!'))[k]
+    title, sub = (('1', 'TOUCH THE CAT'), ('2', 'PULL BACK TO AIM'), ('3', 'LET GO TO JUMP!'))[k]
     b += circle(60, 272, 30, ORANGE, OL, 4) + text(60, 287, title, 40, '#fff', stroke=OL, sw=5)
-    b += text(205, 286, sub, 26 if k != 1 else 19, OL)
+    b += text(205, 286, sub, 26 if k != 1 else 23, OL)
     return b + '</g>'
 write(M + 'TutPop.svg', 358 * 3, 358, tut(0, 0) + tut(358, 1) + tut(716, 2))
 

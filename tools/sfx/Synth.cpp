@@ -410,6 +410,35 @@ Stats measure(const Pcm& pcm) {
   for (int c = 0; c < ch; ++c)
     s.seamJump = std::max(
         s.seamJump, static_cast<double>(std::fabs(pcm.samples[(frames - 1) * ch + c] - pcm.samples[c])));
+  // Presence: a second-order Butterworth high pass at 300 Hz (bilinear), then the loudest RMS over
+  // 400 ms windows, every 10 ms.
+  const double w = std::tan(M_PI * 300.0 / kRate), q = std::sqrt(0.5);
+  const double norm = 1 / (1 + w / q + w * w);
+  const double b0 = norm, b1 = -2 * norm, b2 = norm;
+  const double a1 = 2 * (w * w - 1) * norm, a2 = (1 - w / q + w * w) * norm;
+  std::vector<double> energy(frames, 0.0);
+  for (int c = 0; c < ch; ++c) {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (size_t i = 0; i < frames; ++i) {
+      const double x = pcm.samples[i * ch + c];
+      const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1;
+      x1 = x;
+      y2 = y1;
+      y1 = y;
+      energy[i] += y * y / ch;
+    }
+  }
+  const size_t window = kRate * 2 / 5, hop = kRate / 100;
+  double loudest = 0;
+  for (size_t start = 0; start < frames; start += hop) {
+    const size_t end = std::min(frames, start + window);
+    double e = 0;
+    for (size_t i = start; i < end; ++i) e += energy[i];
+    loudest = std::max(loudest, e / static_cast<double>(window));
+    if (end == frames) break;
+  }
+  s.presenceDb = loudest > 0 ? 10.0 * std::log10(loudest) : -120;
   return s;
 }
 

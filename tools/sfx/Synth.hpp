@@ -26,6 +26,10 @@ struct Stats {
   double dc = 0;           // mean sample value
   double seamJump = 0;     // largest step from the last frame to the first (loops)
   double typicalStep = 0;  // mean absolute step between neighbouring frames
+  // How loud it sounds on a small speaker: the loudest 400 ms of the sound high-passed at 300 Hz
+  // (RMS, dBFS; a short sound counts with the silence after it, as the ear hears it). The short
+  // effects should stand within a few dB of each other here.
+  double presenceDb = -120;
 };
 
 Stats measure(const Pcm& pcm);

@@ -72,9 +72,11 @@ int main(int argc, char** argv) {
 
   if (stats) {
     const auto s = sfx::measure(pcm);
-    std::printf("%-22s %6.2f s  ch %d  peak %6.1f dB  rms %6.1f dB  dc %+.5f  seam %.4f (step %.4f)\n",
-                recipePath.stem().string().c_str(), s.seconds, pcm.channels, s.peakDb, s.rmsDb, s.dc,
-                s.seamJump, s.typicalStep);
+    std::printf(
+        "%-22s %6.2f s  ch %d  peak %6.1f dB  rms %6.1f dB  presence %6.1f dB  dc %+.5f  seam %.4f (step "
+        "%.4f)\n",
+        recipePath.stem().string().c_str(), s.seconds, pcm.channels, s.peakDb, s.rmsDb, s.presenceDb, s.dc,
+        s.seamJump, s.typicalStep);
   }
   if (args.size() == 1) return 0;
 

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "CafBytes.hpp"
 #include "engine/audio/Audio.hpp"
@@ -24,9 +27,10 @@ class MixerAudio : public ::testing::Test {
     ASSERT_TRUE(audio->isReal()) << "the dummy audio driver should open";
   }
 
-  // Runs the game's update with real time until `pred` holds or a few seconds pass.
+  // Runs the game's update with real time until `pred` holds; the limit only ends a wait for
+  // what never comes, however slow and busy the machine.
   template <class Pred>
-  bool pollUntil(Pred pred, Uint32 limitMs = 4000) {
+  bool pollUntil(Pred pred, Uint32 limitMs = 60000) {
     const Uint32 start = SDL_GetTicks();
     while (!pred()) {
       if (SDL_GetTicks() - start > limitMs) return false;
@@ -124,3 +128,80 @@ TEST_F(MixerAudio, OnlyOneDeviceAtATime) {
   audio.reset();
   EXPECT_TRUE(Audio::create(true)->isReal()) << "the device opens again once closed";
 }
+
+// What the mixer sends to the device, recorded by SDL's disk driver: a sound that is stopped, or
+// silenced by the master volume, or replaced on its channel, ends over a few milliseconds
+// instead of stepping to silence in one sample (a click). The sound is a steady half-scale level,
+// so that any step of the output is the stop's own.
+struct StopCase {
+  const char* name;
+  std::function<void(Audio&, int channel, const engine::Sound& silence)> stop;
+  bool stillPlays = false;  // the channel plays on (silenced, or with the sound that replaced)
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class MixerStops : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(MixerStops, EndOverAFewMillisecondsInsteadOfAStep) {
+  const auto recording = (scratchDir() / (std::string(GetParam().name) + ".raw")).string();
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  const std::string before = driver ? driver : "";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+  {
+    auto audio = Audio::create(true);
+    setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+    ASSERT_TRUE(audio->isReal());
+    const std::vector<std::int16_t> level(4410, 16384), zeros(4410, 0);
+    Desc d;
+    const auto steady =
+        audio->loadSound(writeFile("steady.caf", CafBuilder().desc(d).data(s16le(level)).bytes()));
+    const auto silence =
+        audio->loadSound(writeFile("silence.caf", CafBuilder().desc(d).data(s16le(zeros)).bytes()));
+    audio->setVolume(1);
+    PlayOptions o;
+    o.channel = 1;
+    o.loops = -1;
+    ASSERT_EQ(audio->play(steady, o), 1);
+    auto wait = [&](Uint32 ms) {
+      const Uint32 start = SDL_GetTicks();
+      while (SDL_GetTicks() - start < ms) {
+        SDL_Delay(5);
+        audio->update(SDL_GetTicks());
+      }
+    };
+    wait(200);
+    GetParam().stop(*audio, 1, silence);
+    EXPECT_EQ(audio->isPlaying(1), GetParam().stillPlays);
+    wait(200);
+  }
+  std::ifstream f(recording, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> left(bytes.size() / 4);
+  for (size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], &bytes[i * 4], 2);
+  // The last sample still at the steady level, and the first one silent after it.
+  size_t last = 0;
+  for (size_t i = 0; i < left.size(); ++i)
+    if (left[i] >= 16000) last = i;
+  ASSERT_GT(last, 0u) << "the steady sound never reached the device";
+  size_t silent = last;
+  while (silent < left.size() && left[silent] > 64) ++silent;
+  ASSERT_LT(silent, left.size()) << "the sound never ended";
+  EXPECT_GE(silent - last, 44100u * 4 / 1000) << "it ended in " << silent - last << " samples";
+  EXPECT_LE(silent - last, 44100u * 20 / 1000) << "it ended in " << silent - last << " samples";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MixerStops,
+    ::testing::Values(StopCase{"Stopped", [](Audio& a, int ch, const engine::Sound&) { a.stop(ch); }},
+                      StopCase{"AllStopped", [](Audio& a, int, const engine::Sound&) { a.stop(); }},
+                      StopCase{"Silenced", [](Audio& a, int, const engine::Sound&) { a.setVolume(0); }, true},
+                      StopCase{"Replaced",
+                               [](Audio& a, int ch, const engine::Sound& silence) {
+                                 PlayOptions o;
+                                 o.channel = ch;
+                                 o.loops = -1;
+                                 EXPECT_EQ(a.play(silence, o), ch);
+                               },
+                               true}),
+    [](const auto& info) { return std::string(info.param.name); });

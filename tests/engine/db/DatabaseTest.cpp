@@ -65,6 +65,12 @@ class DatabaseTest : public testing::Test {
     auto rows = db.query("SELECT count(*) AS n FROM " + table);
     return rows.empty() ? -1 : rows[0].asInt("n");
   }
+  // Another connection on the same file that begins a transaction and writes in it.
+  void lockFromAnother(Database& other, const char* begin) {
+    ASSERT_TRUE(other.open(file("t.db")));
+    ASSERT_TRUE(other.exec(begin));
+    ASSERT_TRUE(other.exec("UPDATE level SET splat = 5 WHERE level_nbr = 1"));
+  }
   std::int64_t splat(int level) {
     auto rows = db.query("SELECT splat FROM level WHERE level_nbr = ?", {level});
     return rows.empty() ? -1 : rows[0].asInt("splat");
@@ -402,9 +408,7 @@ TEST_F(DatabaseTest, NestedTransactionsUndoTheirOwnPartOrTheWhole) {
 TEST_F(DatabaseTest, AWriterWaitsForAnotherConnectionsLockInsteadOfFailing) {
   openFresh();
   Database other;
-  ASSERT_TRUE(other.open(file("t.db")));
-  ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
-  ASSERT_TRUE(other.exec("UPDATE level SET splat = 5 WHERE level_nbr = 1"));
+  lockFromAnother(other, "BEGIN IMMEDIATE");
   std::thread release([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     other.exec("COMMIT");
@@ -416,6 +420,41 @@ TEST_F(DatabaseTest, AWriterWaitsForAnotherConnectionsLockInsteadOfFailing) {
   EXPECT_TRUE(ok) << db.lastError();
   EXPECT_GE(waited, std::chrono::milliseconds(150));
   EXPECT_EQ(splat(1), 6);
+}
+
+TEST_F(DatabaseTest, ALockHeldForSecondsIsWaitedOutByTheOpenAndByStatements) {
+  openFresh();
+  Database other;
+  lockFromAnother(other, "BEGIN EXCLUSIVE");
+  // Both wait while the other connection holds the file for longer than a moment.
+  Database late;
+  bool opened = false;
+  std::thread opener([&] { opened = late.open(file("t.db")); });
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    other.exec("COMMIT");
+  });
+  const bool ok = db.exec("UPDATE level SET splat = splat + 1 WHERE level_nbr = 1");
+  opener.join();
+  release.join();
+  EXPECT_TRUE(ok) << db.lastError();
+  EXPECT_TRUE(opened) << late.lastError();
+  EXPECT_EQ(splat(1), 6);
+}
+
+TEST_F(DatabaseTest, ALockThatOutlastsTheWaitFailsAsALock) {
+  openFresh();
+  Database other;
+  lockFromAnother(other, "BEGIN EXCLUSIVE");
+  db.setLockWait(100);
+  stderrOf([&] { EXPECT_FALSE(db.exec("UPDATE level SET splat = 1 WHERE level_nbr = 1")); });
+  EXPECT_TRUE(db.lastFailureWasLock());
+  Database late;
+  late.setLockWait(100);
+  stderrOf([&] { EXPECT_FALSE(late.open(file("t.db"))); });
+  EXPECT_TRUE(late.lastFailureWasLock());
+  stderrOf([&] { EXPECT_FALSE(db.exec("SELECT * FROM nowhere")); });
+  EXPECT_FALSE(db.lastFailureWasLock());
 }
 
 }  // namespace

@@ -173,4 +173,26 @@ TEST(Wrap, BreaksAtSpacesAndNewlines) {
             (std::vector<std::string>{"averyverylongword", "x"}));
 }
 
+TEST_F(Alerts, AnAlertShownInTurnWaitsForTheOpenOnesAndThoseAnswersOpen) {
+  ASSERT_TRUE(alerts.showAlert("Tumbix!", "Are you sure you want to exit?", {"YES", "NO"}, [&](int i) {
+    answers.push_back(i);
+    alerts.showAlert("Tumbix!", "Asked by the answer", {"OK"}, record());
+  }));
+  alerts.showAlertInTurn("Tumbix!", "First waiting", {"OK"}, record());
+  alerts.showAlertInTurn("Not Connected", "Second waiting", {"OK"}, record());
+  EXPECT_EQ(alerts.message(), "Are you sure you want to exit?");
+  std::vector<std::string> seen;
+  for (int i = 0; i < 4 && alerts.isAlertOpen(); ++i) {
+    seen.push_back(alerts.message());
+    ASSERT_TRUE(alerts.answerAlert(i == 0 ? 2 : 1));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"Are you sure you want to exit?", "Asked by the answer",
+                                            "First waiting", "Second waiting"}));
+  EXPECT_EQ(answers, (std::vector<int>{2, 1, 1, 1}));
+  EXPECT_FALSE(alerts.isAlertOpen());
+  // With none open, it shows at once.
+  alerts.showAlertInTurn("Tumbix!", "At once", {"OK"});
+  EXPECT_EQ(alerts.message(), "At once");
+}
+
 }  // namespace

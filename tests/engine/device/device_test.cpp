@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -65,6 +66,22 @@ TEST(Device, OpensAddressesThroughItsBackend) {
   EXPECT_TRUE(d.openURL("https://example.org/again"));  // script used up: the fallback answers
   EXPECT_EQ(urls->opened, (std::vector<std::string>{"market://details?id=x", "https://example.org/app",
                                                     "https://example.org/again"}));
+}
+
+// A link the desktop cannot open says so in one line, with the reason: here there is no
+// xdg-open on the path for SDL to hand the address to.
+TEST(Device, ALinkThatCannotBeOpenedLogsOneLine) {
+  testing_support::TempDir empty;
+  const char* old = std::getenv("PATH");
+  const std::string saved = old ? old : "";
+  setenv("PATH", empty.path.c_str(), 1);
+  Device d(DeviceSettings{});
+  testing::internal::CaptureStderr();
+  const bool opened = d.openURL("http://www.vorlaskstudios.com");
+  const std::string err = testing::internal::GetCapturedStderr();
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(err, "device: could not open http://www.vorlaskstudios.com: xdg-open is not installed\n");
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(Network, UnlocksAreKeptOnceAndShowTheBannerTheFirstTime) {
   EXPECT_TRUE(replies[0].hasData);
   EXPECT_EQ(replies[0].identifier, "stage1Complete");
   EXPECT_TRUE(net->isBannerShown());
-  EXPECT_EQ(net->bannerText(), "stage1Complete");
+  EXPECT_EQ(net->bannerText(), "stage1Complete");  // no title given: the identifier
   EXPECT_EQ(eng.overlay().numChildren(), 1u);
   eng.runTicks(89);
   EXPECT_TRUE(net->isBannerShown());
@@ -144,6 +144,21 @@ TEST_F(Network, RecordsSurviveToTheNextRun) {
   eng.tick();
   EXPECT_FALSE(replies.back().hasData);
   EXPECT_EQ(local()->backend().unlocked(), std::vector<std::string>{"millionPoints"});
+}
+
+TEST_F(Network, BannerAndViewsShowTheTitlesGiven) {
+  auto net = local();
+  net->setTitles({{"1000109", "Suburbs Escaped"}, {"tumbix", "Total Score"}});
+  net->request("unlockAchievement", GameNetworkRequest::achievement("1000109", true));
+  net->request("unlockAchievement", GameNetworkRequest::achievement("1000999"));
+  net->request("setHighScore", GameNetworkRequest::score("tumbix", 35268));
+  eng.tick();
+  EXPECT_EQ(net->bannerText(), "Suburbs Escaped");
+  ASSERT_TRUE(net->show("achievements"));
+  EXPECT_EQ(net->viewLines(), (std::vector<std::string>{"Suburbs Escaped", "1000999"}));
+  net->closeView();
+  ASSERT_TRUE(net->show("leaderboards"));
+  EXPECT_EQ(net->viewLines(), std::vector<std::string>{"Total Score: 35268"});
 }
 
 TEST_F(Network, ViewsOpenInTheOverlayAndCloseAtATouch) {

@@ -10,6 +10,7 @@
 #include "engine/display/Display.hpp"
 #include "engine/platform/SdlRenderer.hpp"
 #include "support/Headless.hpp"
+#include "support/Pixels.hpp"
 
 using namespace engine;
 using testing_support::Headless;
@@ -19,41 +20,7 @@ namespace {
 
 constexpr int kW = 640, kH = 960;  // every content unit is 2 pixels
 
-// A w x h image: a soft round blob, or a fully opaque pattern.
-void writeImage(const std::string& path, int w, int h, bool opaque) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_LockSurface(s);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const double dx = (x + 0.5) / w * 2 - 1, dy = (y + 0.5) / h * 2 - 1, d = dx * dx + dy * dy;
-      const Uint8 a = opaque ? 255 : d < 0.6 ? 255 : d < 1 ? Uint8(255 * (1 - d) / 0.4) : 0;
-      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
-          SDL_MapRGBA(s->format, Uint8(x * 255 / w), Uint8(y * 255 / h), Uint8((x + y) % 256), a);
-    }
-  SDL_UnlockSurface(s);
-  IMG_SavePNG(s, path.c_str());
-  SDL_FreeSurface(s);
-}
-
-std::vector<Uint32> readPixels(SDL_Renderer* r) {
-  std::vector<Uint32> px(size_t(kW) * kH);
-  SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), kW * 4);
-  return px;
-}
-
-// The largest difference of any channel of any pixel, and where it is.
-struct Diff {
-  int most = 0, x = -1, y = -1;
-};
-Diff compare(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
-  Diff d;
-  for (size_t i = 0; i < a.size(); ++i)
-    for (int sh = 0; sh < 32; sh += 8) {
-      const int v = std::abs(int((a[i] >> sh) & 255) - int((b[i] >> sh) & 255));
-      if (v > d.most) d = {v, int(i % kW), int(i / kW)};
-    }
-  return d;
-}
+std::vector<Uint32> readPixels(SDL_Renderer* r) { return testing_support::screenPixels(r, kW, kH); }
 
 // SDL drawing the same things directly, with blending and triangles: what the game drew
 // before the shortcuts.
@@ -113,9 +80,10 @@ SDL_FRect px(double l, double t, double w, double h) {
 
 TEST(FastPaths, ImagesAndGradientsLookAsSdlDrawsThemDirectly) {
   TempDir dir;
-  writeImage(dir.file("wall.png"), 100, 80, true);
-  writeImage(dir.file("blob.png"), 60, 40, false);
-  writeImage(dir.file("big.png"), 420, 360, false);  // large enough to be drawn in squares
+  testing_support::writeTestImage(dir.file("wall.png"), 100, 80, true);
+  testing_support::writeTestImage(dir.file("blob.png"), 60, 40, false);
+  testing_support::writeTestImage(dir.file("big.png"), 420, 360,
+                                  false);  // large enough to be drawn in squares
   Headless h(kW, kH, dir.path);
   auto& d = h.eng.display();
   Reference ref;
@@ -163,7 +131,8 @@ TEST(FastPaths, ImagesAndGradientsLookAsSdlDrawsThemDirectly) {
   // draws from them.
   for (int frame = 0; frame < 3; ++frame) {
     h.platform.renderFrame();
-    const Diff diff = compare(readPixels(h.platform.renderer().sdl()), expected);
+    const auto diff =
+        testing_support::largestDifference(readPixels(h.platform.renderer().sdl()), expected, kW);
     EXPECT_LE(diff.most, 2) << "frame " << frame << " at " << diff.x << ", " << diff.y;
   }
   EXPECT_GT(h.platform.renderer().cachedBytes(), 0u);
@@ -171,8 +140,8 @@ TEST(FastPaths, ImagesAndGradientsLookAsSdlDrawsThemDirectly) {
 
 TEST(FastPaths, TurnedImagesLookAsSdlTurnsThem) {
   TempDir dir;
-  writeImage(dir.file("wall.png"), 100, 80, true);
-  writeImage(dir.file("blob.png"), 60, 40, false);
+  testing_support::writeTestImage(dir.file("wall.png"), 100, 80, true);
+  testing_support::writeTestImage(dir.file("blob.png"), 60, 40, false);
   Headless h(kW, kH, dir.path);
   auto& d = h.eng.display();
   Reference ref;
@@ -205,7 +174,8 @@ TEST(FastPaths, TurnedImagesLookAsSdlTurnsThem) {
   // Drawn directly, then kept, then drawn from the kept copies.
   for (int frame = 0; frame < 3; ++frame) {
     h.platform.renderFrame();
-    const Diff diff = compare(readPixels(h.platform.renderer().sdl()), expected);
+    const auto diff =
+        testing_support::largestDifference(readPixels(h.platform.renderer().sdl()), expected, kW);
     EXPECT_LE(diff.most, 2) << "frame " << frame << " at " << diff.x << ", " << diff.y;
   }
   EXPECT_GT(h.platform.renderer().cachedBytes(), 0u);

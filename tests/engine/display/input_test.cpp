@@ -113,6 +113,53 @@ TEST(Touch, RemovingTheFocusedObjectReleasesTheFocus) {
   EXPECT_EQ(log.who, (std::vector<std::string>{"runtime:ended"}));
 }
 
+TEST(Touch, AHolderOfEveryTouchTakesThemAllUntilReleased) {
+  Engine e;
+  TouchLog log;
+  auto holder = e.display().newRect(nullptr, 0, 0, 50, 50);
+  auto pad = e.display().newRect(nullptr, 100, 100, 200, 200);
+  holder->onTouch = [&](TouchEvent& ev) {
+    log.who.push_back("holder:" + std::to_string(ev.id) + toString(ev.phase));
+    return true;
+  };
+  std::vector<std::pair<double, double>> padAt;
+  pad->onTouch = [&](TouchEvent& ev) {
+    log.who.push_back("pad:" + std::to_string(ev.id) + toString(ev.phase));
+    padAt.push_back({ev.x, ev.y});
+    if (ev.phase == TouchPhase::Began) e.input().setFocus(pad.get(), ev.id);
+    return true;
+  };
+  auto& in = e.input();
+  // Finger 2 is down on the pad, which holds it, when the holder takes every touch.
+  in.queueTouch(TouchPhase::Began, 2, 150, 150);
+  in.queueTouch(TouchPhase::Moved, 2, 160, 170);
+  e.tick();
+  log.who.clear();
+  in.setFocusOfAllTouches(holder.get());
+  EXPECT_EQ(log.who, (std::vector<std::string>{"pad:2cancelled"}));
+  EXPECT_EQ(padAt.back(), (std::pair<double, double>{160, 170}));
+  EXPECT_EQ(in.focus(7), holder.get());
+  // The mouse, a new finger and the later phases of finger 2: all to the holder.
+  log.who.clear();
+  in.queueTouch(TouchPhase::Began, 0, 150, 150);
+  in.queueTouch(TouchPhase::Began, 5, 150, 150);
+  in.queueTouch(TouchPhase::Ended, 2, 150, 150);
+  e.tick();
+  EXPECT_EQ(log.who, (std::vector<std::string>{"holder:0began", "holder:5began", "holder:2ended"}));
+  // Released: touches go where they fall again.
+  log.who.clear();
+  in.setFocusOfAllTouches(nullptr);
+  EXPECT_EQ(in.focus(5), nullptr);
+  in.queueTouch(TouchPhase::Ended, 5, 150, 150);
+  in.queueTouch(TouchPhase::Began, 3, 150, 150);
+  e.tick();
+  EXPECT_EQ(log.who, (std::vector<std::string>{"pad:5ended", "pad:3began"}));
+  // Removing the holder releases the hold.
+  in.setFocusOfAllTouches(holder.get());
+  holder->removeSelf();
+  EXPECT_EQ(in.focusOfAllTouches(), nullptr);
+}
+
 TEST(Keys, NewestListenerFirstAndAModalFilterBeforeAll) {
   Engine e;
   std::vector<std::string> log;

@@ -184,6 +184,26 @@ TEST_F(PhysicsTest, WritingTheTransformMovesTheBodyAndKeepsTheWrittenValues) {
   EXPECT_NEAR(b->raw()->GetPosition().x * kScale, 200, 1e-3);
 }
 
+// A body at rest falls asleep; moved by hand onto another ledge it meets that ledge at the next
+// step and leaves the contacts of where it was (a sleeping body would keep them and touch nothing).
+TEST_F(PhysicsTest, ABodyMovedWhileAsleepLeavesItsOldContactsAndMeetsItsNewOnes) {
+  auto a = ledge();
+  a->name = "ledgeA";
+  auto b = object("ledgeB", 160, 600, 200, 20);
+  physics.addBody(*b, BodyType::Static);
+  auto box = object("box", 160, 260, 40, 40);
+  Body* body = physics.addBody(*box, BodyType::Dynamic);
+  std::vector<Logged> log;
+  box->onCollision = logInto(log);
+  engine.runTicks(90);
+  ASSERT_FALSE(body->isAwake());
+  ASSERT_EQ(describe(log), "box began ledgeA; ");
+  log.clear();
+  box->setPosition(160, 570);  // resting on ledge B
+  engine.runTicks(2);
+  EXPECT_EQ(describe(log), "box began ledgeB; box ended ledgeA; ");
+}
+
 // Type changes, transforms and new bodies asked for inside a handler wait for the step to
 // end and then apply in the order asked.
 TEST_F(PhysicsTest, ChangesAskedInsideAHandlerApplyAfterTheStep) {

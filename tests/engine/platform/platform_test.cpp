@@ -1,10 +1,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/platform/Options.hpp"
 #include "engine/platform/Script.hpp"
+#include "engine/platform/SdlRenderer.hpp"
 #include "support/Headless.hpp"
 
 using namespace engine;
@@ -27,15 +32,89 @@ TEST(LaunchOptions, GoodAndBadArguments) {
   EXPECT_EQ(*o->seed, 7u);
   EXPECT_EQ(o->documents, "/tmp/d");
 
+  // The most ticks there are, and a script that is no plain file.
+  o = parseLaunchOptions({"--frames", "2147483647", "--script", "/dev/null"}, err);
+  ASSERT_TRUE(o) << err;
+  EXPECT_EQ(o->frames, 2147483647);
+
   const std::vector<std::vector<std::string>> bad = {
-      {"--window", "640"},    {"--window", "0x10"}, {"--frames", "-3"}, {"--frames"},
-      {"--platform", "palm"}, {"--seed", "x"},      {"--bogus"},
+      {"--window", "640"},
+      {"--window", "0x10"},
+      {"--frames", "-3"},
+      {"--frames"},
+      {"--frames", "2147483648"},  // past an int: it would never end
+      {"--frames", "4294967306"},  // it would wrap to 10
+      {"--platform", "palm"},
+      {"--seed", "x"},
+      {"--bogus"},
+      {"--documents", ""},  // it would be the user's data folder
+      {"--resources", ""},
+      {"--screenshot", ""},
+      {"--script", ""},
+      {"--script", TUMBIX_ASSETS_DIR},  // a folder: no input at all
+      {"--script", "/no/such/script.txt"},
   };
   for (const auto& args : bad) {
     err.clear();
-    EXPECT_FALSE(parseLaunchOptions(args, err)) << args[0];
+    EXPECT_FALSE(parseLaunchOptions(args, err)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
     EXPECT_FALSE(err.empty());
+    EXPECT_EQ(err.find('\n'), std::string::npos) << err;
   }
+}
+
+TEST(LaunchOptions, TheUserDataFolderFollowsTheBaseDirectoryRules) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+  struct Case {
+    const char* xdg;  // null: unset
+    const char* home;
+    const char* folder;
+  } cases[] = {
+      {"/data", "/home/cat", "/data/tumbix/"},
+      {"", "/home/cat", "/home/cat/.local/share/tumbix/"},  // empty: not the root of the file system
+      {"relative/share", "/home/cat", "/home/cat/.local/share/tumbix/"},
+      {nullptr, "/home/cat", "/home/cat/.local/share/tumbix/"},
+  };
+  for (const auto& c : cases) {
+    if (c.xdg)
+      setenv("XDG_DATA_HOME", c.xdg, 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    setenv("HOME", c.home, 1);
+    EXPECT_EQ(userDataFolder("tumbix"), c.folder) << (c.xdg ? c.xdg : "unset");
+  }
+  // No HOME: the home folder of the password database, never a relative or root folder.
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", "", 1);
+  const std::string fallback = userDataFolder("tumbix");
+  EXPECT_TRUE(fallback.empty() || (fallback[0] == '/' && fallback != "/tumbix/")) << fallback;
+  if (oldXdg)
+    setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+  if (oldHome)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
+}
+
+TEST(Fonts, ACutOffFontFileIsSaidOnceAndDrawsNothing) {
+  testing_support::TempDir dir;
+  const std::string whole = std::string(TUMBIX_ASSETS_DIR) + "/fonts/LiberationSans-Regular.ttf";
+  std::ifstream in(whole, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 1000u);
+  std::ofstream(dir.file("cut.ttf"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  std::ofstream(dir.file("whole.ttf"), std::ios::binary) << bytes;
+  FontCache fonts(dir.path);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(fonts.get("cut.ttf", 20), nullptr);
+  EXPECT_EQ(fonts.get("cut.ttf", 40), nullptr);
+  EXPECT_NE(fonts.get("whole.ttf", 20), nullptr);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("cut.ttf"), std::string::npos) << said;
 }
 
 TEST(InputScript, DeliversEachEventInItsTick) {
@@ -43,7 +122,7 @@ TEST(InputScript, DeliversEachEventInItsTick) {
   std::string err;
   ASSERT_TRUE(
       s.parse("# aim and fling\n2 touch began 0 160 273\n3 touch moved 0 150 300\n"
-              "3 touch ended 0 150 300\n5 key back up\n",
+              "3 touch ended 0 150 300\n4 wheel 100 200 -1\n5 key back up\n",
               err))
       << err;
   Engine e;
@@ -53,6 +132,10 @@ TEST(InputScript, DeliversEachEventInItsTick) {
     log.push_back(std::to_string(e.frame()) + " " + toString(ev.phase));
     return true;
   };
+  e.input().addWheelListener([&](const WheelEvent& w) {
+    log.push_back(std::to_string(e.frame()) + " wheel " + std::to_string(static_cast<int>(w.notches)));
+    return true;
+  });
   e.input().addKeyListener([&](const KeyEvent& k) {
     log.push_back(std::to_string(e.frame()) + " " + k.name);
     return true;
@@ -61,22 +144,28 @@ TEST(InputScript, DeliversEachEventInItsTick) {
     s.feed(e.frame() + 1, e.input());
     e.tick();
   }
-  EXPECT_EQ(log, (std::vector<std::string>{"2 began", "3 moved", "3 ended", "5 back"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"2 began", "3 moved", "3 ended", "4 wheel -1", "5 back"}));
 
   for (const char* badText : {"x touch began 0 1 1\n", "3 touch wobble 0 1 1\n", "3 key back sideways\n",
-                              "0 touch began 0 1 1\n", "4 touch began 0\n"}) {
+                              "0 touch began 0 1 1\n", "4 touch began 0\n", "4 wheel 10 10\n"}) {
     InputScript b;
     EXPECT_FALSE(b.parse(badText, err)) << badText;
     EXPECT_NE(err.find("line 1"), std::string::npos);
   }
 }
 
-// SDL events go through the letterbox: the mouse is touch 0; the wheel pinches about the pointer.
-TEST(SdlEvents, MouseAndWheelBecomeTouchesInContentCoordinates) {
+// SDL events go through the letterbox: the mouse is touch 0; the wheel is a turn at the pointer
+// of its own and no touch at all.
+TEST(SdlEvents, MouseBecomesTouchesAndTheWheelATurnInContentCoordinates) {
   Headless h(640, 960);
   std::vector<TouchEvent> got;
   h.eng.input().addTouchListener([&](TouchEvent& ev) {
     got.push_back(ev);
+    return true;
+  });
+  std::vector<WheelEvent> turns;
+  h.eng.input().addWheelListener([&](const WheelEvent& ev) {
+    turns.push_back(ev);
     return true;
   });
   SDL_Event down{};
@@ -99,17 +188,27 @@ TEST(SdlEvents, MouseAndWheelBecomeTouchesInContentCoordinates) {
   EXPECT_DOUBLE_EQ(got[1].xStart, 160);
 
   got.clear();
-  SDL_Event wheel{};
-  wheel.type = SDL_MOUSEWHEEL;
-  wheel.wheel.y = 1;
-  SDL_PushEvent(&wheel);
+  auto wheel = [](float notches, Uint32 direction) {
+    SDL_Event w{};
+    w.type = SDL_MOUSEWHEEL;
+    w.wheel.y = static_cast<Sint32>(notches);
+    w.wheel.preciseY = notches;
+    w.wheel.direction = direction;
+    w.wheel.mouseX = 200;
+    w.wheel.mouseY = 100;
+    SDL_PushEvent(&w);
+  };
+  wheel(1, SDL_MOUSEWHEEL_NORMAL);
+  wheel(-0.5f, SDL_MOUSEWHEEL_NORMAL);
+  wheel(2, SDL_MOUSEWHEEL_FLIPPED);  // a "natural" scroll turned the other way
   h.ticks(1);
-  // Two touches begin, spread apart, and end: a pinch the game can zoom by.
-  ASSERT_EQ(got.size(), 6u);
-  EXPECT_NE(got[0].id, got[1].id);
-  const double before = std::abs(got[1].x - got[0].x), after = std::abs(got[3].x - got[2].x);
-  EXPECT_GT(after, before);
-  EXPECT_DOUBLE_EQ((got[2].x + got[3].x) / 2, (got[0].x + got[1].x) / 2);
+  EXPECT_TRUE(got.empty());
+  ASSERT_EQ(turns.size(), 3u);
+  EXPECT_DOUBLE_EQ(turns[0].x, 100);
+  EXPECT_DOUBLE_EQ(turns[0].y, 50);
+  EXPECT_DOUBLE_EQ(turns[0].notches, 1);
+  EXPECT_DOUBLE_EQ(turns[1].notches, -0.5);
+  EXPECT_DOUBLE_EQ(turns[2].notches, -2);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "app/config.hpp"
 #include "app/globals.hpp"
 #include "engine/Engine.hpp"
 #include "engine/audio/NullAudioBackend.hpp"
+#include "engine/platform/SdlRenderer.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "game/gameMenu.hpp"
 #include "support/Headless.hpp"
@@ -235,6 +237,44 @@ TEST_F(MenuTest, WinScreenWithoutALevelRowShowsNoName) {
   auto win = game::gameMenu().newWin();
   EXPECT_EQ(win->levelName->text(), "");
   EXPECT_EQ(win->levelName->x(), 320 - 70);
+}
+
+// Every level's name on the win screen, drawn in its real font, ends 12 from the screen's right
+// edge and short of the restart button at the top left; a long one is made smaller to fit, a
+// short one keeps its size. On a screen of the content's shape, and on a wider one.
+TEST(WinScreen, EveryLevelNameClearsTheRestartButton) {
+  for (const auto& [w, h] : {std::pair{480, 720}, std::pair{640, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    testing_support::Headless screen(w, h);
+    for (const auto& f : app::config().fonts) setFontFile(f.name, f.file);
+    app::resetGlobals();
+    testing_support::TempDir docs;
+    ASSERT_TRUE(app::globals().db.init(docs.path, TUMBIX_ASSETS_DIR, false).ok);
+    const auto& d = screen.eng.display();
+    auto menu = game::gameMenu().newMenu();
+    const auto restart = menu->restart->contentBounds();
+    const double right = d.screenOriginX() + w / d.pixelScale();
+    int shrunk = 0;
+    for (int level = 1; level <= 36; ++level) {
+      app::globals().selectedLvl = level;
+      auto win = game::gameMenu().newWin();
+      auto& name = *win->levelName;
+      name.setVisible(true);
+      const auto b = name.contentBounds();
+      EXPECT_NEAR(b.xMax, right - 12, 1e-6) << name.text();
+      EXPECT_GE(b.xMin, restart.xMax + 8 - 1e-6) << name.text();
+      const double size = name.size() * name.yScale();
+      if (size < 35 - 1e-9) ++shrunk;
+      win->removeSelf();
+    }
+    if (w == 480) {
+      EXPECT_GT(shrunk, 0);  // the long names of the old town
+    }
+    game::gameMenu().cleanWin();
+    menu->removeSelf();
+    app::unrequire(game::kGameMenuModule);
+    app::resetGlobals();
+  }
 }
 
 TEST_F(MenuTest, CleaningReleasesTheSheetsAndTheirSprites) {

@@ -1,6 +1,9 @@
 // Aiming and launch, the trajectory preview, pan and pinch.
 
+#include <SDL.h>
+
 #include <cmath>
+#include <vector>
 
 #include "PlayFixture.hpp"
 
@@ -139,6 +142,78 @@ TEST_F(Aim, PinchScalesWithinItsLimitsOnly) {
   ticks(1);
   EXPECT_FALSE(r.isFocus);
 }
+
+// The mouse wheel, through SDL as a player turns it: it zooms the level about the pointer within
+// the pinch's limits and does nothing else. No tap, no double tap, no button, no pan.
+struct WheelCase {
+  const char* name;
+  std::vector<double> notches;  // one a tick
+  double x, y;                  // the pointer, content units (the restart button is at (29.6, 32.3))
+  double scale;                 // the level's scale afterwards, from 0.6
+  bool paused = false;
+};
+
+class Wheel : public Aim, public ::testing::WithParamInterface<WheelCase> {
+ protected:
+  void turn(double notches, double x, double y) {
+    SDL_Event w{};
+    w.type = SDL_MOUSEWHEEL;
+    w.wheel.preciseY = static_cast<float>(notches);
+    w.wheel.y = static_cast<Sint32>(notches);
+    w.wheel.mouseX = static_cast<Sint32>(x);
+    w.wheel.mouseY = static_cast<Sint32>(y);
+    SDL_PushEvent(&w);
+    ticks(1);
+  }
+};
+
+TEST_P(Wheel, ZoomsAboutThePointerAndDoesNothingElse) {
+  const auto& wc = GetParam();
+  ready();
+  auto& r = *pg().levelRecord;
+  r.setScale(0.6, 0.6);
+  r.setPosition(-100, -150);
+  if (wc.paused) {
+    pg().togglePause();
+    ticks(10);
+  }
+  const double lx = (wc.x - r.x()) / 0.6, ly = (wc.y - r.y()) / 0.6;  // the level point under the pointer
+  const double tapBefore = pg().lastTapTime;
+  const int scoreBefore = pg().score;
+  for (double n : wc.notches) turn(n, wc.x, wc.y);
+  ticks(10);
+
+  EXPECT_NEAR(r.xScale(), wc.scale, 1e-9);
+  EXPECT_NEAR(r.yScale(), wc.scale, 1e-9);
+  if (!wc.paused && wc.scale > 0.43 && wc.scale < 1) {  // short of the limits nothing is clamped
+    const auto p = screenOf(lx, ly);
+    EXPECT_NEAR(p.x, wc.x, 1e-6);
+    EXPECT_NEAR(p.y, wc.y, 1e-6);
+  }
+  // Nothing else: the pause as it was, no reset, no aim, no pan, no touch held.
+  EXPECT_EQ(pg().menu->paused, wc.paused);
+  EXPECT_FALSE(pg().menu->moving);
+  EXPECT_FALSE(pg().menu->flash->isVisible());
+  EXPECT_DOUBLE_EQ(pg().menu->restart->xScale(), 1);
+  EXPECT_LT(pg().score, scoreBefore + 1);
+  EXPECT_DOUBLE_EQ(pg().lastTapTime, tapBefore);
+  EXPECT_EQ(pg().jumpCount, 0);
+  EXPECT_FALSE(pg().cat().readyToJump);
+  EXPECT_FALSE(r.isFocus);
+  EXPECT_EQ(eng().input().focus(0), nullptr);
+  EXPECT_EQ(eng().input().activeTouches(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notches, Wheel,
+    ::testing::Values(WheelCase{"In", {1}, 160, 240, 0.66}, WheelCase{"Out", {-1}, 100, 300, 0.6 / 1.1},
+                      WheelCase{"TwoQuickOnes", {-1, -1}, 200, 300, 0.6 / 1.21},
+                      WheelCase{"OverTheRestartButton", {-1}, 30, 32, 0.6 / 1.1},
+                      WheelCase{"SmoothHalfNotch", {0.5}, 160, 240, 0.6 * std::sqrt(1.1)},
+                      // Beyond the limits it stops at them: 1 and the whole level (0.4) + 0.03.
+                      WheelCase{"FarIn", {4, 4}, 160, 240, 1}, WheelCase{"FarOut", {-9}, 160, 240, 0.43},
+                      WheelCase{"WhilePaused", {1, -1}, 160, 240, 0.6, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace playtest

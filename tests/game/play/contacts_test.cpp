@@ -1,8 +1,10 @@
-// Falls, splats, perches and one-way perches, on the yard's second ledge at (650, 728).
+// Falls, splats, perches and one-way perches: real drops onto the yard's second ledge at
+// (650, 728), and the landing rules at their edges, contact by contact in the lab.
 
 #include <cmath>
+#include <optional>
 
-#include "PlayFixture.hpp"
+#include "LabLevel.hpp"
 
 namespace playtest {
 namespace {
@@ -48,6 +50,119 @@ INSTANTIATE_TEST_SUITE_P(Falls, Drop,
                                            DropCase{420, 0, false},    // about 280
                                            DropCase{820, -700, false}  // rising into it from below
                                            ));
+
+// The landing rules at their edges: each contact puts the cat at a height (and, when given, its
+// fall origin that far above it) and reaches the rules as the physics would report it.
+using levels::ObjType;
+
+struct Contact {
+  ObjType type;
+  int index;  // which object of the type (ledge 0 is the one the cat stands on)
+  double y;
+  std::optional<double> fall{};
+};
+
+struct LandingCase {
+  const char* name;
+  std::vector<Contact> contacts;
+  bool splats;
+};
+
+void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
+
+class Landing : public LabFixture, public ::testing::WithParamInterface<LandingCase> {
+ protected:
+  engine::DisplayObject& object(ObjType t, int index) {
+    for (auto* layer : {&mg(), &fg()}) {
+      auto v = layer->ofType(t);
+      if (static_cast<int>(v.size()) > index) return *v[static_cast<size_t>(index)];
+    }
+    throw std::runtime_error("no such object in the lab");
+  }
+  void reach(const Contact& c) {
+    auto& spr = pg().catSprite();
+    spr.setPosition(spr.x(), c.y);
+    if (c.fall) pg().cat().jumpHeight = c.y - *c.fall;
+    engine::CollisionEvent e;
+    e.phase = engine::CollisionPhase::Began;
+    e.self = &spr;
+    e.other = &object(c.type, c.index);
+    pg().onCatCollision(e);
+  }
+};
+
+const LabLayout kLandingLab{.mg = {{ObjType::GutterLg, 150, 300},
+                                   {ObjType::GutterMed, 150, 500},
+                                   {ObjType::SatDish, 700, 300},
+                                   {ObjType::Awning1, 250, 1000},
+                                   {ObjType::Awning3, 600, 1000},
+                                   {ObjType::Awning4, 600, 200},
+                                   {ObjType::SatDish2, 700, 500},
+                                   {ObjType::GutterSm, 100, 700},
+                                   {ObjType::HouseRoof, 150, 1100},
+                                   {ObjType::WindGustLeft, 100, 100},
+                                   {ObjType::WindGustRight, 300, 100}}};
+
+TEST_P(Landing, SplatsOnlyPastItsEdge) {
+  openLab(kLandingLab);
+  ASSERT_EQ(pg().perch.lock().get(), &object(ObjType::Ledge, 0));
+  const auto& lc = GetParam();
+  const auto splatsBefore = app::db().levelValue(kLabLevel, app::LevelColumn::Splat).value_or(-1);
+  for (const auto& c : lc.contacts) {
+    ASSERT_FALSE(pg().levelOver) << "a splat before the last contact";
+    reach(c);
+  }
+  EXPECT_EQ(pg().levelOver, lc.splats);
+  EXPECT_EQ(app::db().levelValue(kLabLevel, app::LevelColumn::Splat), splatsBefore + (lc.splats ? 1 : 0));
+  const Contact& last = lc.contacts.back();
+  if (!lc.splats) {
+    EXPECT_EQ(pg().perch.lock().get(), &object(last.type, last.index));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, Landing,
+    ::testing::Values(
+        LandingCase{"FallOf400IsNoSplat", {{ObjType::Ledge, 1, 1000, 400}}, false},
+        LandingCase{"FallOf401Splats", {{ObjType::Ledge, 1, 1000, 401}}, true},
+        // The dish moves the origin 100 above where the cat met it.
+        LandingCase{"300BelowTheDish", {{ObjType::SatDish, 0, 500, 10}, {ObjType::Ledge, 1, 800}}, false},
+        LandingCase{"301BelowTheDish", {{ObjType::SatDish, 0, 500, 10}, {ObjType::Ledge, 1, 801}}, true},
+        LandingCase{"GutterToGutterNeverSplats",
+                    {{ObjType::GutterLg, 0, 300, 10}, {ObjType::GutterMed, 0, 1300}},
+                    false},
+        LandingCase{"OntoAGutterFromALedgeSplats", {{ObjType::GutterMed, 0, 1300, 1000}}, true},
+        LandingCase{"FromAGutterOntoALedgeSplats",
+                    {{ObjType::GutterLg, 0, 300, 10}, {ObjType::Ledge, 1, 1300}},
+                    true},
+        LandingCase{"TheCurrentPerchIsNoLanding", {{ObjType::Ledge, 0, 1300, 1000}}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LabFixture, ContactsAfterAShortFallMoveTheFallOrigin) {
+  openLab(kLandingLab);
+  struct Case {
+    ObjType type;
+    double above;  // where the origin goes, above the cat
+  } cases[] = {{ObjType::WindGustLeft, 0}, {ObjType::WindGustRight, 0}, {ObjType::Awning1, 0},
+               {ObjType::Awning3, 0},      {ObjType::Awning4, 0},       {ObjType::SatDish, 100},
+               {ObjType::SatDish2, 100},   {ObjType::GutterLg, 0},      {ObjType::GutterMed, 0},
+               {ObjType::GutterSm, 0},     {ObjType::HouseRoof, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(levels::toString(c.type));
+    for (double fall : {399.0, 400.0}) {
+      auto& spr = pg().catSprite();
+      spr.setPosition(spr.x(), 600);
+      pg().cat().jumpHeight = 600 - fall;
+      engine::CollisionEvent e;
+      e.self = &spr;
+      e.other = &first(c.type);
+      pg().onCatCollision(e);
+      // Only a fall shorter than 400 moves it; a fall of 400 is no splat either way.
+      EXPECT_DOUBLE_EQ(pg().cat().jumpHeight, fall < 400 ? 600 - c.above : 600 - fall);
+      ASSERT_FALSE(pg().levelOver);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace playtest

@@ -1,14 +1,48 @@
 // The lose and the automatic restart, wins with their statistics, pause, and leaving.
 
+#include <cmath>
+
 #include "PlayFixture.hpp"
 #include "engine/particles/Particles.hpp"
+
+namespace levels {
+LevelRecordPtr level3(LoadLevels& kit);
+}
 
 namespace playtest {
 namespace {
 
 using engine::TouchPhase;
 
-class Ends : public PlayFixture {};
+class Ends : public PlayFixture {
+ protected:
+  // A finger pulls back from the cat, away from the way it is to fly (degrees, y down), and
+  // lets go; the cat has left by the end.
+  void fling(double deg) {
+    const auto c = catOnScreen();
+    const double a = deg * M_PI / 180;
+    touch(TouchPhase::Began, c.x, c.y);
+    touch(TouchPhase::Moved, c.x - 60 * std::cos(a), c.y - 60 * std::sin(a));
+    touch(TouchPhase::Ended, c.x - 60 * std::cos(a), c.y - 60 * std::sin(a));
+    ticks(4);
+  }
+  // Ticks until the cat has stood still and free for a third of a second, as before a player's aim.
+  void untilStill() {
+    for (int i = 0, still = 0; i < 300; ++i) {
+      ticks(1);
+      const auto v = pg().catBody()->getLinearVelocity();
+      const bool free = !pg().cat().animate && !pg().inputFrozen && !pg().levelOver;
+      still = std::abs(v.x) + std::abs(v.y) < 1 && free ? still + 1 : 0;
+      if (still == 10) return;
+    }
+    FAIL() << "the cat never came to rest";
+  }
+  std::string keyOf(const std::weak_ptr<engine::DisplayObject>& w) const {
+    auto o = w.lock();
+    auto* rec = o ? levels::placedOf(*o) : nullptr;
+    return rec ? rec->key : "none";
+  }
+};
 
 TEST_F(Ends, LossRestartsByItself2250msLater) {
   open();
@@ -32,6 +66,34 @@ TEST_F(Ends, LossRestartsByItself2250msLater) {
   EXPECT_FALSE(pg().inputFrozen);
   EXPECT_FALSE(pg().levelOver);
   EXPECT_FALSE(pg().physics().isPaused());
+}
+
+// Level 3: the cat waits on a window's ledge until the cat lady grabs it, and the level restarts
+// by itself. The cat stands on its start ledge again, so the next launch makes that ledge
+// passable: a low throw to the left leaves it as on a fresh attempt instead of being caught by
+// the ledge under its feet and snapped back onto it.
+TEST_F(Ends, AfterTheCatLadyALowThrowLeavesTheStartLedge) {
+  levels::registerLevel(3, levels::level3);
+  open(3);
+  skipIntro();
+  untilStill();
+  const std::string start = keyOf(pg().perch);
+  ASSERT_NE(start, "none");
+  fling(140);  // down and left onto the window's ledge
+  untilStill();
+  ASSERT_NE(keyOf(pg().perch), start);
+  for (int i = 0; i < 200 && !pg().loseStarted; ++i) ticks(1);
+  ASSERT_TRUE(pg().loseStarted) << "the cat lady did not grab the cat";
+  untilStill();  // through the automatic restart
+  EXPECT_EQ(keyOf(pg().perch), start);
+  const double x0 = pg().catSprite().x(), y0 = pg().catSprite().y();
+
+  fling(175);
+  EXPECT_EQ(pg().jumpCount, 1);
+  EXPECT_EQ(keyOf(pg().launchPerch), start);
+  ticks(20);
+  EXPECT_LT(pg().catSprite().x(), x0 - 80);
+  EXPECT_GT(pg().catSprite().y(), y0 + 20);
 }
 
 TEST_F(Ends, ThreeWinsKeepAveragesBestTimeHighScoreAndPosters) {

@@ -35,6 +35,45 @@ TEST_F(IntroClock, IntroShowsTheWholeLevelThenTheGoalThenPansToTheCat) {
   EXPECT_TRUE(pg().menu->timer_txt->isVisible());
 }
 
+// Level 1 plays its whole intro with the help bubble up: while the intro shows the whole level
+// and then the bush it covers neither the sign by the cat nor a coin, and once the cat stands
+// under the sign it covers nothing of the sign's bubble either.
+TEST_F(IntroClock, FirstLevelHelpCoversNeitherTheSignNorTheCoinsAndTheCatNotTheSign) {
+  open(1);
+  auto find = [](engine::Group& g, const std::string& name) -> engine::DisplayObject* {
+    for (const auto& c : g.children())
+      if (c->name == name) return c.get();
+    return nullptr;
+  };
+  auto* help = find(*pg().menu, "Sprites/MenuAndBtns/NeedHelp.png");
+  auto* sign = find(*pg().levelRecord->mg, "Sprites/MenuAndBtns/TutorialPop.png");
+  ASSERT_NE(help, nullptr);
+  ASSERT_NE(sign, nullptr);
+  // The sign's bubble is the top 86 of its 150 rows; its tail points down at the cat.
+  auto bubble = [&] {
+    auto b = sign->contentBounds();
+    b.yMax = b.yMin + b.height() * 86 / 150;
+    return b;
+  };
+  const auto opened = eng().frame();
+  for (int tick : {40, 110}) {  // in the first delay, at the bush
+    SCOPED_TRACE(tick);
+    ticks(static_cast<int>(opened + tick - eng().frame()));
+    ASSERT_FALSE(pg().playStarted);
+    const auto h = help->contentBounds();
+    EXPECT_FALSE(h.intersects(bubble()));
+    for (const auto& e : pg().levelRecord->fg->entries())
+      if (e.record && e.record->is(levels::ObjType::CatCoin)) {
+        EXPECT_FALSE(h.intersects(e.object->contentBounds()));
+      }
+  }
+  for (int i = 0; i < 120 && !pg().playStarted; ++i) ticks(1);
+  ASSERT_TRUE(pg().playStarted);
+  EXPECT_EQ(find(*pg().menu, "Sprites/MenuAndBtns/NeedHelp.png"), nullptr);
+  ticks(30);
+  EXPECT_FALSE(pg().catSprite().contentBounds().intersects(bubble()));
+}
+
 TEST_F(IntroClock, TouchDuringTheFirstDelaySkipsToTheCatIn100ms) {
   open();
   touch(TouchPhase::Began, 20, 460);

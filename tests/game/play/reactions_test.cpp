@@ -443,5 +443,28 @@ const ReactionCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Kinds, Reaction, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The van brakes at the caught cat and its body rocks forward and back: the siren bar turns with
+// the body and stays on its roof all the way, instead of hanging level above it.
+TEST_F(LabFixture, VanSirenRocksWithTheBody) {
+  openLab(LabLayout{.mg = {{ObjType::Ground, 600, 1251}}});
+  fling(Arrival::Diagonal);
+  double most = 0;
+  for (int i = 0; i < 150; ++i) {
+    ticks(1);
+    auto& van = pg().van;
+    if (!van) continue;
+    const double r = van->Vehicle->rotation();
+    most = std::min(most, r);
+    const auto at = levels::sirenOnRoof(r);
+    EXPECT_NEAR(van->Siren->rotation(), r, 1e-6);
+    // It moves along the chord of the turn: a fifth of a unit off the arc at most.
+    EXPECT_NEAR(van->Siren->x(), at.x, 0.25);
+    EXPECT_NEAR(van->Siren->y(), at.y, 0.25);
+  }
+  ASSERT_TRUE(pg().van);
+  EXPECT_NEAR(most, -10, 0.5);  // it did rock
+  EXPECT_DOUBLE_EQ(pg().van->Siren->rotation(), 0);
+}
+
 }  // namespace
 }  // namespace playtest

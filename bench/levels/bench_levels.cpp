@@ -1,0 +1,369 @@
+// The game's speed and memory on every level, as one table beside the targets.
+//
+// The real game runs headless at 640 x 960 on the software renderer, with its real screens, on a
+// fresh documents folder. Each level is visited as a player would: its loading card, the play
+// scene's build, the whole intro, a fling, a loss and the automatic restart, a second fling, and
+// a win with its win screen; then the next level through the win screen's next button. Every
+// tick is timed, and every frame of the visit is drawn in full and timed.
+//
+//   bench_levels [--trace] [LEVEL...]   (all 36 levels when none is given)
+//
+// --trace also lists, for every level, the frames that took more than twice the level's median.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Game.hpp"
+#include "app/globals.hpp"
+#include "engine/Engine.hpp"
+#include "engine/device/Device.hpp"
+#include "engine/platform/SdlPlatform.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "game/playGame.hpp"
+#include "screens/registerScreens.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The targets. The drawn frame's spread is its 99th percentile and its worst as ratios to its
+// own median; the build is the tick that builds the play scene (its images are loaded while the
+// loading card shows, 1500 ms).
+constexpr double kTickTargetUs = 500;
+constexpr double kFrameTargetMs = 6;
+constexpr double kSpreadTarget = 4;
+constexpr double kBuildTargetMs = 20;
+constexpr double kArtTargetMs = 1500;
+constexpr double kStartTargetMs = 500;
+constexpr double kMemoryTargetMb = 250;
+
+constexpr int kWidth = 640, kHeight = 960;
+constexpr double kPi = 3.14159265358979323846;
+
+double msSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// The value below which a share p (0 to 1) of the values lie: the median at 0.5, the worst at 1.
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(v.size())));
+  return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
+}
+
+std::string makeTempDir() {
+  std::string dir = (std::filesystem::temp_directory_path() / "tumbix-bench-XXXXXX").string();
+  if (!mkdtemp(dir.data())) return {};
+  return dir;
+}
+
+double peakMegabytes() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// The real game, headless, with its real screens; addresses are recorded, not opened.
+struct Run {
+  std::string docs = makeTempDir();
+  engine::Engine eng{config()};
+  engine::SdlPlatform platform{eng, options(docs)};
+  app::Game game{eng, setup(docs)};
+
+  static engine::EngineConfig config() {
+    engine::EngineConfig c;
+    c.resourcesDir = TUMBIX_ASSETS_DIR;
+    return c;
+  }
+  static engine::LaunchOptions options(const std::string& docs) {
+    engine::LaunchOptions o = engine::headlessOptions(kWidth, kHeight);
+    o.documents = docs;
+    o.resources = TUMBIX_ASSETS_DIR;
+    return o;
+  }
+  static app::GameSetup setup(const std::string& docs) {
+    app::GameSetup s;
+    s.launch = options(docs);
+    s.urls = std::make_unique<engine::RecordingUrlBackend>();
+    s.registerScenes = [](engine::SceneManager& scenes) {
+      screens::registerScreens(scenes);
+      game::registerPlayGame(scenes);
+    };
+    return s;
+  }
+  ~Run() {
+    std::error_code ec;
+    if (!docs.empty()) std::filesystem::remove_all(docs, ec);
+  }
+};
+
+// Start-up on a fresh documents folder until the first scene is drawn: the median of five.
+double startUpMs() {
+  std::vector<double> runs;
+  for (int i = 0; i < 5; ++i) {
+    const auto t0 = Clock::now();
+    Run run;
+    if (run.game.start() != 0) return -1;
+    while (app::scenes().currentSceneName().empty() || app::scenes().isChanging()) run.platform.step();
+    run.platform.renderFrame();
+    runs.push_back(msSince(t0));
+  }
+  return percentile(runs, 0.5);
+}
+
+struct LevelResult {
+  int level = 0;
+  bool visited = false;
+  double tickUs = 0, frameMs = 0, p99 = 0, worst = 0, buildMs = 0, artMs = 0;
+};
+
+class Visitor {
+ public:
+  Visitor(Run& run, bool trace) : run_(run), trace_(trace) {}
+
+  LevelResult visit(int level) {
+    LevelResult r;
+    r.level = level;
+    ticks_.clear();
+    frames_.clear();
+    const double warmedBefore = run_.platform.warmMs();
+    if (!enter(level)) return failed(r, "the loading card did not open");
+    // The loading card, untimed, until the play scene is built; the review prompt of some
+    // loading cards is answered "Not Now".
+    for (int i = 0;; ++i) {
+      if (run_.game.alerts().isAlertOpen() && !app::scenes().isChanging()) run_.game.alerts().answerAlert(2);
+      const auto t0 = Clock::now();
+      run_.platform.step();
+      if (game::currentPlayGame()) {
+        r.buildMs = msSince(t0);
+        break;
+      }
+      if (i > 30 * 20) return failed(r, "the play scene was not built");
+      run_.platform.renderFrame();
+    }
+    r.artMs = run_.platform.warmMs() - warmedBefore;
+    timing_ = true;
+    phase_ = "intro";
+    draw();
+    if (!waitFor([] { return game::currentPlayGame()->playStarted; }, 30 * 30))
+      return failed(r, "play did not start");
+    phase_ = "fling";
+    fling(-60);
+    run(90);
+    phase_ = "loss";
+    if (auto* pg = game::currentPlayGame(); !pg->levelOver) {
+      pg->loseStarted = true;
+      pg->loseSequence();
+    }
+    waitFor([] { return !game::currentPlayGame()->levelOver; }, 30 * 5);
+    run(15);
+    phase_ = "fling";
+    fling(30);
+    run(45);
+    phase_ = "win";
+    // A loss the fling led to ends with its restart first.
+    waitFor([] { return !game::currentPlayGame()->levelOver; }, 30 * 5);
+    if (auto* pg = game::currentPlayGame(); !pg->levelOver) pg->winSequence();
+    if (!waitFor([] { return game::currentPlayGame()->winScreen != nullptr; }, 30 * 5))
+      return failed(r, "no win screen");
+    run(120);  // the poster count-up
+    timing_ = false;
+
+    std::vector<double> frames;
+    for (const auto& f : frames_) frames.push_back(f.ms);
+    r.visited = true;
+    r.frameMs = percentile(frames, 0.5);
+    r.p99 = percentile(frames, 0.99) / r.frameMs;
+    r.worst = percentile(frames, 1) / r.frameMs;
+    r.tickUs = percentile(ticks_, 0.5) * 1000;
+    if (trace_)
+      for (const auto& f : frames_)
+        if (f.ms > 2 * r.frameMs)
+          std::printf("  level %2d frame %4d (%s): %.2f ms, %.1f x median\n", level, f.index, f.phase, f.ms,
+                      f.ms / r.frameMs);
+    return r;
+  }
+
+ private:
+  struct Frame {
+    int index;
+    const char* phase;
+    double ms;
+  };
+
+  LevelResult failed(LevelResult r, const char* why) {
+    timing_ = false;
+    std::fprintf(stderr, "bench_levels: level %d: %s\n", r.level, why);
+    return r;
+  }
+
+  // To the level's loading card: by the last level's win screen's next button, or as the
+  // level-statistics pop-up's play button does.
+  bool enter(int level) {
+    auto* pg = game::currentPlayGame();
+    if (pg && pg->winScreen && pg->winScreen->next) {
+      app::globals().selectedLvl = level - 1;
+      press(*pg->winScreen->next);
+      return waitFor([] { return !game::currentPlayGame(); }, 30 * 5);
+    }
+    app::globals().selectedLvl = level;
+    return waitFor([] { return !app::scenes().isChanging(); }, 30 * 5) &&
+           app::scenes().gotoScene("changeLevel", engine::Effect::Fade);
+  }
+
+  void draw() {
+    const auto t0 = Clock::now();
+    run_.platform.renderFrame();
+    if (timing_) frames_.push_back({static_cast<int>(frames_.size()), phase_, msSince(t0)});
+  }
+
+  void tick() {
+    const auto t0 = Clock::now();
+    run_.platform.step();
+    if (timing_) ticks_.push_back(msSince(t0));
+    draw();
+  }
+
+  void run(int n) {
+    for (int i = 0; i < n; ++i) tick();
+  }
+
+  bool waitFor(const std::function<bool()>& done, int most) {
+    for (int i = 0; i < most; ++i) {
+      if (done()) return true;
+      tick();
+    }
+    return done();
+  }
+
+  void press(const engine::DisplayObject& button) {
+    const engine::Point c = button.localToContent({0, 0});
+    auto& in = run_.eng.input();
+    in.queueTouch(engine::TouchPhase::Began, 0, c.x, c.y);
+    tick();
+    in.queueTouch(engine::TouchPhase::Ended, 0, c.x, c.y);
+    tick();
+  }
+
+  // A finger pulls back from the cat and lets go: the cat flies at angleDeg (0 right, 90 down).
+  void fling(double angleDeg) {
+    auto* pg = game::currentPlayGame();
+    if (!pg || pg->levelOver) return;
+    const engine::Point c = pg->catSprite().localToContent({0, 0});
+    const double a = angleDeg * kPi / 180, len = 60;
+    const double fx = c.x - len * std::cos(a), fy = c.y - len * std::sin(a);
+    auto& in = run_.eng.input();
+    in.queueTouch(engine::TouchPhase::Began, 0, c.x, c.y);
+    tick();
+    in.queueTouch(engine::TouchPhase::Moved, 0, (c.x + fx) / 2, (c.y + fy) / 2);
+    tick();
+    in.queueTouch(engine::TouchPhase::Moved, 0, fx, fy);
+    tick();
+    in.queueTouch(engine::TouchPhase::Ended, 0, fx, fy);
+    tick();
+  }
+
+  Run& run_;
+  bool trace_;
+  bool timing_ = false;
+  const char* phase_ = "";
+  std::vector<double> ticks_;
+  std::vector<Frame> frames_;
+};
+
+// A figure and whether it is within its target ("!" when it is not).
+std::string cell(double value, const char* format, bool ok) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, format, value);
+  return std::string(buf) + (ok ? " " : "!");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  app::setConsoleListener([](const std::string&) {});
+  bool trace = false;
+  std::vector<int> levels;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--trace") {
+      trace = true;
+    } else if (const int n = std::atoi(a.c_str()); n >= 1 && n <= 36) {
+      levels.push_back(n);
+    } else {
+      std::fprintf(stderr, "usage: bench_levels [--trace] [LEVEL...]\n");
+      return 2;
+    }
+  }
+  if (levels.empty())
+    for (int n = 1; n <= 36; ++n) levels.push_back(n);
+
+  const double startMs = startUpMs();
+  std::vector<LevelResult> results;
+  {
+    Run run;
+    if (run.game.start() != 0) {
+      std::fprintf(stderr, "bench_levels: the game did not start\n");
+      return 1;
+    }
+    for (int i = 0; i < 10; ++i) run.platform.step();
+    Visitor visitor(run, trace);
+    for (int level : levels) {
+      results.push_back(visitor.visit(level));
+      std::fflush(stdout);
+    }
+  }
+  const double peakMb = peakMegabytes();
+
+  std::printf(
+      "\nTumbix at %d x %d on the software renderer: a whole visit of each level, every frame drawn in "
+      "full.\n",
+      kWidth, kHeight);
+  std::printf("Tick: median. Frame: median, and its 99th percentile and worst as ratios to the median.\n");
+  std::printf(
+      "Build: the tick that builds the level. Art: loading its images while its loading card shows.\n");
+  std::printf("A ! marks a figure beyond its target.\n\n");
+  const char* rule =
+      "------+------------+------------+-------------+---------------+------------+-------------\n";
+  std::printf("level | tick (us)  | frame (ms) | p99/median  | worst/median  | build (ms) | art (ms)\n%s",
+              rule);
+  std::printf("target| <= %-7.0f | <= %-7.1f | <= %-8.1f | <= %-10.1f | <= %-7.0f | <= %-7.0f\n%s",
+              kTickTargetUs, kFrameTargetMs, kSpreadTarget, kSpreadTarget, kBuildTargetMs, kArtTargetMs,
+              rule);
+  bool allOk = true;
+  for (const auto& r : results) {
+    if (!r.visited) {
+      std::printf("%5d | (the visit did not complete)\n", r.level);
+      allOk = false;
+      continue;
+    }
+    const bool t = r.tickUs <= kTickTargetUs, f = r.frameMs <= kFrameTargetMs, p = r.p99 <= kSpreadTarget,
+               w = r.worst <= kSpreadTarget, b = r.buildMs <= kBuildTargetMs, a = r.artMs <= kArtTargetMs;
+    allOk = allOk && t && f && p && w && b && a;
+    std::printf("%5d | %10s | %10s | %11s | %13s | %10s | %s\n", r.level, cell(r.tickUs, "%.1f", t).c_str(),
+                cell(r.frameMs, "%.2f", f).c_str(), cell(r.p99, "%.2f", p).c_str(),
+                cell(r.worst, "%.2f", w).c_str(), cell(r.buildMs, "%.1f", b).c_str(),
+                cell(r.artMs, "%.0f", a).c_str());
+  }
+  std::printf("%s", rule);
+  const bool s = startMs >= 0 && startMs <= kStartTargetMs, m = peakMb <= kMemoryTargetMb;
+  std::printf("start-up to the first frame: %s ms (target <= %.0f)\n", cell(startMs, "%.1f", s).c_str(),
+              kStartTargetMs);
+  std::printf("peak memory over the run:    %s MB (target <= %.0f)\n", cell(peakMb, "%.1f", m).c_str(),
+              kMemoryTargetMb);
+  std::printf("%s\n", allOk && s && m ? "Every figure is within its target."
+                                      : "Some figures are beyond their targets.");
+  return 0;
+}

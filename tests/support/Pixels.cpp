@@ -1,0 +1,40 @@
+#include "support/Pixels.hpp"
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+
+namespace testing_support {
+
+void writeTestImage(const std::string& path, int w, int h, bool opaque) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_LockSurface(s);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double dx = (x + 0.5) / w * 2 - 1, dy = (y + 0.5) / h * 2 - 1, d = dx * dx + dy * dy;
+      const Uint8 a = opaque ? 255 : d < 0.6 ? 255 : d < 1 ? Uint8(255 * (1 - d) / 0.4) : 0;
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+          SDL_MapRGBA(s->format, Uint8(x * 255 / w), Uint8(y * 255 / h), Uint8((x + y) % 256), a);
+    }
+  SDL_UnlockSurface(s);
+  IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+}
+
+std::vector<Uint32> screenPixels(SDL_Renderer* r, int w, int h) {
+  std::vector<Uint32> px(size_t(w) * h);
+  SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
+  return px;
+}
+
+PixelDiff largestDifference(const std::vector<Uint32>& a, const std::vector<Uint32>& b, int w) {
+  PixelDiff d;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    for (int sh = 0; sh < 32; sh += 8) {
+      const int v = std::abs(int((a[i] >> sh) & 255) - int((b[i] >> sh) & 255));
+      if (v > d.most) d = {v, int(i % size_t(w)), int(i / size_t(w))};
+    }
+  return d;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,22 @@
+#pragma once
+// Test images written to disk, and what a renderer's screen shows.
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A w x h PNG: a colour pattern, fully opaque, or as a soft round blob on a clear ground.
+void writeTestImage(const std::string& path, int w, int h, bool opaque);
+
+// Every pixel of a w x h screen (ARGB, row by row).
+std::vector<Uint32> screenPixels(SDL_Renderer* r, int w, int h);
+
+// The largest difference of any channel of any pixel of two screens of width w, and where.
+struct PixelDiff {
+  int most = 0, x = -1, y = -1;
+};
+PixelDiff largestDifference(const std::vector<Uint32>& a, const std::vector<Uint32>& b, int w);
+
+}  // namespace testing_support
