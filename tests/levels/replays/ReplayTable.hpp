@@ -121,7 +121,12 @@ inline const std::vector<Case>& table() {
         {0, 22.75, 15.65, 29.8},
         {0, -40, -72.55, -7.45},
         {0, -38.15, -77.5, 1.25}}},
-      {35, {}, "not recorded yet"},
+      {35,
+       {{0, -138.55, -162.35, -114.75},
+        {0, 89.25, 68.75, 109.75},
+        {0, 94.55, 77.05, 112},
+        {0, -24.05, -33.65, -14.5},
+        {0, -0.25, -5.45, 4.95}}},
       // Level 36's second fling ends where the second play scene's arc gate closes on the last (the
       // first scene's closes at 198.4).
       {36,
