@@ -17,9 +17,10 @@ namespace replays {
 // has is still played and must win, and the level's test then skips with the note.
 //
 // To record a level: build, run `build/tools/solver/tumbix_solver -j 4 LEVEL` (--help says more)
-// and put the "replay table row" it prints here in place of the level's row (level 11 needs seven
-// flings: add --max-flings 8). Re-record after any change to a level's objects or to the physics:
-// the windows are measured, not guessed.
+// and put the "replay table row" it prints here in place of the level's row (a level whose ways
+// take more than six flings needs a deeper search: level 11 takes nine, so --max-flings 10).
+// Re-record after any change to a level's objects or to the physics: the windows are measured,
+// not guessed.
 
 struct RecordedFling {
   int wait;
