@@ -28,7 +28,9 @@ inline Quad load(const uint32_t* p) {
   return q;
 }
 inline void store(uint32_t* p, Quad q) { std::memcpy(p, &q, sizeof q); }
-inline Quad quadOf(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { return reinterpret_cast<Quad>(Words{a, b, c, d}); }
+inline Quad quadOf(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  return reinterpret_cast<Quad>(Words{a, b, c, d});
+}
 // Two neighbouring pixels.
 inline TwoWords twoAt(const uint32_t* p) {
   TwoWords w;
@@ -46,8 +48,8 @@ inline Lanes high(Quad q) {
 }
 // Two pairs of pixels back into a quad (every lane holds at most 255).
 inline Quad narrow(Lanes a, Lanes b) {
-  return __builtin_shufflevector(reinterpret_cast<Quad>(a), reinterpret_cast<Quad>(b), 0, 2, 4, 6, 8, 10, 12, 14,
-                                 16, 18, 20, 22, 24, 26, 28, 30);
+  return __builtin_shufflevector(reinterpret_cast<Quad>(a), reinterpret_cast<Quad>(b), 0, 2, 4, 6, 8, 10, 12,
+                                 14, 16, 18, 20, 22, 24, 26, 28, 30);
 }
 // x / 255 rounded, for x up to 255 * 255.
 inline Lanes div255(Lanes x) {
@@ -114,16 +116,18 @@ auto painterFor(const Paint& p, bool opaque = false) {
     return tinted ? &Kind<C, true, Faded>::run : &Kind<C, false, Faded>::run;
   };
   switch (p.compose) {
-    case Compose::Replace: return faded ? pick.template operator()<Compose::Replace, true>()
-                                        : pick.template operator()<Compose::Replace, false>();
+    case Compose::Replace:
+      return faded ? pick.template operator()<Compose::Replace, true>()
+                   : pick.template operator()<Compose::Replace, false>();
     case Compose::Over:
       // Opaque pixels at full opacity cover what is under them.
       if (opaque && !faded) return pick.template operator()<Compose::Replace, false>();
-      return faded ? pick.template operator()<Compose::Over, true>() : pick.template operator()<Compose::Over, false>();
-    case Compose::Add:
-      break;
+      return faded ? pick.template operator()<Compose::Over, true>()
+                   : pick.template operator()<Compose::Over, false>();
+    case Compose::Add: break;
   }
-  return faded ? pick.template operator()<Compose::Add, true>() : pick.template operator()<Compose::Add, false>();
+  return faded ? pick.template operator()<Compose::Add, true>()
+               : pick.template operator()<Compose::Add, false>();
 }
 
 Pen penOf(const Paint& p) {
@@ -258,8 +262,10 @@ AlphaMap::AlphaMap(const PixelView& s) {
   for (int j = 0; j < ch_; ++j)
     for (int i = 0; i < cw_; ++i) {
       const size_t c = size_t(j) * cw_ + i;
-      at(clear_, i + 1, j + 1) = (anyShown[c] == 0) + at(clear_, i, j + 1) + at(clear_, i + 1, j) - at(clear_, i, j);
-      at(solid_, i + 1, j + 1) = (anyHidden[c] == 0) + at(solid_, i, j + 1) + at(solid_, i + 1, j) - at(solid_, i, j);
+      at(clear_, i + 1, j + 1) =
+          (anyShown[c] == 0) + at(clear_, i, j + 1) + at(clear_, i + 1, j) - at(clear_, i, j);
+      at(solid_, i + 1, j + 1) =
+          (anyHidden[c] == 0) + at(solid_, i, j + 1) + at(solid_, i + 1, j) - at(solid_, i, j);
     }
 }
 
@@ -331,7 +337,13 @@ void drawScaled(const PixelView& image, const PixelRect& part, const PixelRect& 
         anyShown = anyShown || s.kinds[size_t(j)] != AlphaMap::Clear;
       }
     }
-    if (!anyShown) continue;
+    // Replacing what is there, clear parts are written clear too.
+    const bool replace = paint.compose == Compose::Replace;
+    if (!anyShown) {
+      if (replace)
+        for (int y = y0; y < y1; ++y) std::memset(screen.row(y) + shown.x0, 0, sizeof(uint32_t) * size_t(n));
+      continue;
+    }
     for (int y = y0; y < y1; ++y) {
       int r = 0, w = 0;
       down.at(y - to.y0, sh, r, w);
@@ -342,8 +354,11 @@ void drawScaled(const PixelView& image, const PixelRect& part, const PixelRect& 
       uint32_t* out = screen.row(y) + shown.x0;
       for (int j = 0; j < runs; ++j) {
         const AlphaMap::Kind kind = s.kinds[size_t(j)];
+        const int k0 = j * kRun, k1 = std::min(n, k0 + kRun);
         if (kind != AlphaMap::Clear)
-          (kind == AlphaMap::Solid ? solidRun : run)(s, j * kRun, std::min(n, (j + 1) * kRun), out, pen);
+          (kind == AlphaMap::Solid ? solidRun : run)(s, k0, k1, out, pen);
+        else if (replace)
+          std::memset(out + k0, 0, sizeof(uint32_t) * size_t(k1 - k0));
       }
     }
   }
@@ -378,7 +393,8 @@ void drawMapped(const PixelView& image, const PixelRect& part, Point p0, Point p
   // Image positions with 32 bits of fraction, kept where the four pixels around them lie in
   // the part (an image part one pixel wide or high has its one pixel as the next).
   constexpr double kOne = 4294967296.0;
-  const int64_t uMost = sw > 1 ? (int64_t(sw - 1) << 32) - 1 : 0, vMost = sh > 1 ? (int64_t(sh - 1) << 32) - 1 : 0;
+  const int64_t uMost = sw > 1 ? (int64_t(sw - 1) << 32) - 1 : 0,
+                vMost = sh > 1 ? (int64_t(sh - 1) << 32) - 1 : 0;
   const ptrdiff_t nextY = sh > 1 ? image.pitch : 0;
   const uint32_t* base = image.row(from.y0) + from.x0;
   const int64_t du = std::llround(uX * kOne), dv = std::llround(vX * kOne);
@@ -440,7 +456,8 @@ void fillRect(const PixelRect& to, const PixelView& screen, const PixelRect& cli
   const Paint opacity{255, 255, 255, paint.a, paint.compose};
   const Pen pen = penOf(opacity);
   const auto fill = painterFor<FillRow>(opacity);
-  for (int y = shown.y0; y < shown.y1; ++y) fill(screen.row(y) + shown.x0, quadOf(px, px, px, px), shown.width(), pen);
+  for (int y = shown.y0; y < shown.y1; ++y)
+    fill(screen.row(y) + shown.x0, quadOf(px, px, px, px), shown.width(), pen);
 }
 
 }  // namespace engine

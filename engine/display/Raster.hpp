@@ -58,17 +58,17 @@ class AlphaMap {
 // `clip`, mirrored left to right or top to bottom if asked. Each screen pixel takes the image at
 // the point its centre falls on, blended from the four nearest image pixels; past the image's
 // outer pixel centres its edge pixels go on. `map` (of the whole image) lets clear parts be
-// skipped and opaque parts be written.
+// skipped and opaque parts be written; replacing, every pixel of `to` within `clip` is written.
 void drawScaled(const PixelView& image, const PixelRect& from, const PixelRect& to, const PixelView& screen,
-                const PixelRect& clip, const Paint& paint, const AlphaMap* map = nullptr, bool mirrorX = false,
-                bool mirrorY = false);
+                const PixelRect& clip, const Paint& paint, const AlphaMap* map = nullptr,
+                bool mirrorX = false, bool mirrorY = false);
 
 // Draws the part `from` of `image` onto the parallelogram whose corners for the image part's
 // top left, top right and bottom left are `topLeft`, `topRight` and `bottomLeft` (screen
 // pixels, fractions allowed): turned, mirrored, scaled, or all of these. A screen pixel is drawn
 // where the four image pixels around the point its centre falls on all lie in `from`.
-void drawMapped(const PixelView& image, const PixelRect& from, Point topLeft, Point topRight, Point bottomLeft,
-                const PixelView& screen, const PixelRect& clip, const Paint& paint);
+void drawMapped(const PixelView& image, const PixelRect& from, Point topLeft, Point topRight,
+                Point bottomLeft, const PixelView& screen, const PixelRect& clip, const Paint& paint);
 
 // Fills the rectangle `to` of `screen`, within `clip`, with the paint's colour at its opacity.
 void fillRect(const PixelRect& to, const PixelView& screen, const PixelRect& clip, const Paint& paint);

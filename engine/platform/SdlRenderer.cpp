@@ -586,7 +586,7 @@ void SdlRenderer::dropCaches() {
   asked_.clear();
 }
 
-SDL_Texture* SdlRenderer::drawnCopy(const CacheKey& key, int w, int h,
+SDL_Texture* SdlRenderer::drawnCopy(const CacheKey& key, int w, int h, bool coversAll,
                                     const std::function<void(const PixelView&)>& draw) {
   if (SDL_Texture* t = cached(key)) return t;
   if (!stillSince(key)) return nullptr;
@@ -606,7 +606,8 @@ SDL_Texture* SdlRenderer::drawnCopy(const CacheKey& key, int w, int h,
     return nullptr;
   }
   const PixelView copy{static_cast<uint32_t*>(px), w, h, pitch / 4};
-  for (int y = 0; y < h; ++y) std::memset(copy.row(y), 0, sizeof(uint32_t) * size_t(w));
+  if (!coversAll)
+    for (int y = 0; y < h; ++y) std::memset(copy.row(y), 0, sizeof(uint32_t) * size_t(w));
   draw(copy);
   SDL_UnlockTexture(t);
   keepCached(key, t, w, h);
@@ -617,7 +618,7 @@ SDL_Texture* SdlRenderer::scaledCopy(const SdlTexture& tex, const SDL_Rect& src,
                                      bool mirrorY) {
   if (size_t(w) * size_t(h) * 4 > kCacheBudget / 4) return nullptr;
   const CacheKey key{0, tex.serial(), src.x, src.y, int64_t(src.w) << 32 | src.h, w, h, mirrorX, mirrorY};
-  return drawnCopy(key, w, h, [&](const PixelView& copy) {
+  return drawnCopy(key, w, h, true, [&](const PixelView& copy) {
     drawScaled(tex.pixels(), {src.x, src.y, src.x + src.w, src.y + src.h}, {0, 0, w, h}, copy, {0, 0, w, h},
                Paint{255, 255, 255, 255, Compose::Replace}, tex.alphaMap(), mirrorX, mirrorY);
   });
@@ -651,7 +652,7 @@ SDL_Texture* SdlRenderer::turnedCopy(const SdlTexture& tex, const SDL_Rect& src,
                      bitsOf(at[1].y),
                      bitsOf(at[3].x),
                      bitsOf(at[3].y)};
-  return drawnCopy(key, w, h, [&](const PixelView& copy) {
+  return drawnCopy(key, w, h, false, [&](const PixelView& copy) {
     drawMapped(tex.pixels(), {src.x, src.y, src.x + src.w, src.y + src.h}, at[0], at[1], at[3], copy,
                {0, 0, w, h}, Paint{255, 255, 255, 255, Compose::Replace});
   });

@@ -93,9 +93,9 @@ class SdlRenderer : public Renderer {
   void dropCaches();
   // Whether the drawing was asked for in the frame before this one too.
   bool stillSince(const CacheKey& key);
-  // The kept copy of a drawing, made by `draw` into clear pixels of w x h once the drawing stands
-  // still; null while it does not.
-  SDL_Texture* drawnCopy(const CacheKey& key, int w, int h,
+  // The kept copy of a drawing, made by `draw` into w x h pixels once the drawing stands still
+  // (cleared first unless `draw` writes them all); null while it does not.
+  SDL_Texture* drawnCopy(const CacheKey& key, int w, int h, bool coversAll,
                          const std::function<void(const PixelView&)>& draw);
   SDL_Texture* scaledCopy(const SdlTexture& tex, const SDL_Rect& src, int w, int h, bool mirrorX,
                           bool mirrorY);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -56,8 +57,10 @@ TEST(Raster, CopiesPixelsExactlyWhereNothingIsSmoothed) {
   };
   const Case cases[] = {
       {"at its size", scaled(false, false), kIw, kIh, [&](int i, int j) { return img.at(i, j); }},
-      {"mirrored left to right", scaled(true, false), kIw, kIh, [&](int i, int j) { return img.at(kIw - 1 - i, j); }},
-      {"mirrored top to bottom", scaled(false, true), kIw, kIh, [&](int i, int j) { return img.at(i, kIh - 1 - j); }},
+      {"mirrored left to right", scaled(true, false), kIw, kIh,
+       [&](int i, int j) { return img.at(kIw - 1 - i, j); }},
+      {"mirrored top to bottom", scaled(false, true), kIw, kIh,
+       [&](int i, int j) { return img.at(i, kIh - 1 - j); }},
       {"mapped upright", mapped({3, 2}, {3 + kIw, 2}, {3, 2 + kIh}), kIw, kIh,
        [&](int i, int j) { return img.at(i, j); }},
       {"a quarter turn", mapped({3 + kIh, 2}, {3 + kIh, 2 + kIw}, {3, 2}), kIh, kIw,
@@ -121,6 +124,23 @@ TEST(Raster, LaysAddsAndTintsColoursAsSdlBlendsThem) {
     }
     EXPECT_EQ(px[4], 0xff2850fau) << c.what;
     EXPECT_EQ(px[7], 0xff2850fau) << c.what;
+  }
+}
+
+TEST(Raster, ACopyOfAnImageWithClearPartsHasEveryPixelWritten) {
+  // Clear on the left and at the top, where drawing skips whole cells of the image.
+  Pixels img(64, 48, 0);
+  for (int y = 20; y < 48; ++y)
+    for (int x = 36; x < 64; ++x) img.px[size_t(y) * 64 + x] = 0xff336699u;
+  const AlphaMap map(img.view);
+  for (const PixelRect to : {PixelRect{0, 0, 64, 48}, PixelRect{0, 0, 97, 61}, PixelRect{0, 0, 23, 17}}) {
+    Pixels copy(to.width(), to.height(), 0xdeadbeefu);
+    drawScaled(img.view, {0, 0, 64, 48}, to, copy.view, to, Paint{255, 255, 255, 255, Compose::Replace},
+               &map);
+    EXPECT_EQ(std::count(copy.px.begin(), copy.px.end(), 0xdeadbeefu), 0)
+        << to.width() << " x " << to.height();
+    EXPECT_EQ(copy.at(0, 0), 0u);
+    EXPECT_EQ(copy.at(to.width() - 1, to.height() - 1), 0xff336699u);
   }
 }
 
