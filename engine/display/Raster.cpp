@@ -423,20 +423,41 @@ void drawMapped(const PixelView& image, const PixelRect& part, Point p0, Point p
     int64_t u = std::llround((uX * (x0 + 0.5) + uRow - 0.5) * kOne);
     int64_t v = std::llround((vX * (x0 + 0.5) + vRow - 0.5) * kOne);
     uint32_t* out = s.colours.data();
-    const auto sample = [&](auto wide) {
-      for (int x = x0; x < x1; ++x, u += du, v += dv) {
-        const int64_t uc = std::clamp<int64_t>(u, 0, uMost), vc = std::clamp<int64_t>(v, 0, vMost);
-        const uint32_t* p = base + (vc >> 32) * image.pitch + (uc >> 32);
-        // The four pixels around the point, blended down, then across.
-        Quad four;
-        if constexpr (decltype(wide)::value)
-          four = reinterpret_cast<Quad>(__builtin_shufflevector(twoAt(p), twoAt(p + nextY), 0, 1, 2, 3));
-        else
-          four = quadOf(p[0], p[0], p[nextY], p[nextY]);
-        const Lanes down = lerp(low(four), high(four), splat(static_cast<int>(vc >> 24) & 255));
-        const Lanes across = lerp(down, __builtin_shufflevector(down, down, 4, 5, 6, 7, 4, 5, 6, 7),
-                                  splat(static_cast<int>(uc >> 24) & 255));
-        *out++ = reinterpret_cast<Words>(narrow(across, across))[0];
+    const auto sample = [&, pitch = ptrdiff_t(image.pitch)](auto wide) {
+      // Two pixels at a time (an odd last one makes one more, into the scratch row's spare
+      // room, from a point kept inside the part).
+      int64_t uu = u, vv = v;
+      uint32_t* o = out;
+      for (int n = x1 - x0; n > 0; n -= 2, o += 2) {
+        const int64_t ua = std::clamp<int64_t>(uu, 0, uMost), va = std::clamp<int64_t>(vv, 0, vMost);
+        const int64_t ub = std::clamp<int64_t>(uu + du, 0, uMost),
+                      vb = std::clamp<int64_t>(vv + dv, 0, vMost);
+        uu += 2 * du;
+        vv += 2 * dv;
+        const uint32_t* pa = base + (va >> 32) * pitch + (ua >> 32);
+        const uint32_t* pb = base + (vb >> 32) * pitch + (ub >> 32);
+        // The pixel at each point and the one after it, in its row and in the row below.
+        Words top, bottom;
+        if constexpr (decltype(wide)::value) {
+          top = __builtin_shufflevector(twoAt(pa), twoAt(pb), 0, 1, 2, 3);
+          bottom = __builtin_shufflevector(twoAt(pa + nextY), twoAt(pb + nextY), 0, 1, 2, 3);
+        } else {
+          top = Words{pa[0], pa[0], pb[0], pb[0]};
+          bottom = Words{pa[nextY], pa[nextY], pb[nextY], pb[nextY]};
+        }
+        const auto weight = [](int64_t fp) { return static_cast<uint16_t>((fp >> 24) & 255); };
+        // Blended down, then across.
+        const Lanes downA =
+            lerp(low(reinterpret_cast<Quad>(top)), low(reinterpret_cast<Quad>(bottom)), splat(weight(va)));
+        const Lanes downB =
+            lerp(high(reinterpret_cast<Quad>(top)), high(reinterpret_cast<Quad>(bottom)), splat(weight(vb)));
+        const uint16_t wa = weight(ua), wb = weight(ub);
+        const Lanes across = lerp(__builtin_shufflevector(downA, downB, 0, 1, 2, 3, 8, 9, 10, 11),
+                                  __builtin_shufflevector(downA, downB, 4, 5, 6, 7, 12, 13, 14, 15),
+                                  Lanes{wa, wa, wa, wa, wb, wb, wb, wb});
+        const Words two = reinterpret_cast<Words>(narrow(across, across));
+        o[0] = two[0];
+        o[1] = two[1];
       }
     };
     if (sw > 1)
