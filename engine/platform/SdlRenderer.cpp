@@ -442,31 +442,36 @@ void SdlRenderer::drawStraight(const SdlTexture& tex, const SDL_Rect& src, const
   if (to.empty()) return;
   const SDL_Rect dst{to.x0, to.y0, to.width(), to.height()};
   SDL_Texture* t = tex.sdl();
-  SDL_Rect from = src;
+  // The part `from` of t is drawn at `at`.
+  SDL_Rect from = src, at = dst;
   if (dst.w != src.w || dst.h != src.h || mirrorX || mirrorY) {
     // Scaled or mirrored: from its kept copy when it stays as it is, else drawn straight onto
-    // the screen.
-    t = scaledCopy(tex, src, dst.w, dst.h, mirrorX, mirrorY);
+    // the screen. The copy holds only what lies on the screen of a large image.
+    const PixelRect shown{std::max(to.x0, 0), std::max(to.y0, 0), std::min(to.x1, screenWidth()),
+                          std::min(to.y1, screenHeight())};
+    if (shown.empty()) return;
+    t = scaledCopy(tex, src, to, shown, mirrorX, mirrorY);
     if (!t) {
       SDL_RenderFlush(r_);
       drawScaled(tex.pixels(), {src.x, src.y, src.x + src.w, src.y + src.h}, to, screen_, view(), paint,
                  tex.alphaMap(), mirrorX, mirrorY);
       return;
     }
-    from = {0, 0, dst.w, dst.h};
+    from = {0, 0, shown.width(), shown.height()};
+    at = {shown.x0, shown.y0, shown.width(), shown.height()};
   }
   SDL_SetTextureColorMod(t, paint.r, paint.g, paint.b);
   SDL_SetTextureAlphaMod(t, paint.a);
   const AlphaMap* map = tex.alphaMap();
   if (paint.compose == Compose::Add) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
-    SDL_RenderCopy(r_, t, &from, &dst);
+    SDL_RenderCopy(r_, t, &from, &at);
   } else if (tex.isOpaque() && paint.a == 255) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(r_, t, &from, &dst);
-  } else if (!map || !drawTiled(t, from, dst, *map, src, paint.a == 255)) {
+    SDL_RenderCopy(r_, t, &from, &at);
+  } else if (!map || !drawTiled(t, from, at, dst, *map, src, paint.a == 255)) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(r_, t, &from, &dst);
+    SDL_RenderCopy(r_, t, &from, &at);
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -492,12 +497,12 @@ void SdlRenderer::drawTurned(const SdlTexture& tex, const SDL_Rect& src, const P
              paint);
 }
 
-bool SdlRenderer::drawTiled(SDL_Texture* t, const SDL_Rect& from, const SDL_Rect& dst, const AlphaMap& map,
-                            const SDL_Rect& src, bool solidCopies) {
+bool SdlRenderer::drawTiled(SDL_Texture* t, const SDL_Rect& from, const SDL_Rect& at, const SDL_Rect& dst,
+                            const AlphaMap& map, const SDL_Rect& src, bool solidCopies) {
   // Only the part on the screen (within the clip), in squares aligned on the image's corner.
   const PixelRect v = view();
-  const int vx0 = std::max(dst.x, v.x0), vy0 = std::max(dst.y, v.y0);
-  const int vx1 = std::min(dst.x + dst.w, v.x1), vy1 = std::min(dst.y + dst.h, v.y1);
+  const int vx0 = std::max(at.x, v.x0), vy0 = std::max(at.y, v.y0);
+  const int vx1 = std::min(at.x + at.w, v.x1), vy1 = std::min(at.y + at.h, v.y1);
   if (vx1 <= vx0 || vy1 <= vy0) return true;
   if ((vx1 - vx0) * (vy1 - vy0) < kTiledFromPx) return false;
   // Screen pixels to pixels of the image file; a scaled image also blends its neighbours in.
@@ -515,7 +520,7 @@ bool SdlRenderer::drawTiled(SDL_Texture* t, const SDL_Rect& from, const SDL_Rect
     const SDL_BlendMode mode =
         kind == AlphaMap::Solid && solidCopies ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (mode != current) SDL_SetTextureBlendMode(t, current = mode);
-    const SDL_Rect part{from.x + (x0 - dst.x), from.y + (y0 - dst.y), x1 - x0, y1 - y0};
+    const SDL_Rect part{from.x + (x0 - at.x), from.y + (y0 - at.y), x1 - x0, y1 - y0};
     const SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderCopy(r_, t, &part, &to);
   };
@@ -593,7 +598,7 @@ SDL_Texture* SdlRenderer::drawnCopy(const CacheKey& key, int w, int h, bool cove
   // A frame makes copies over at most half a screen (and always one): when a whole screen of
   // scaled images comes to rest at once, the copying is spread over a few frames.
   const long long area = static_cast<long long>(w) * h;
-  if (copiedPx_ > 0 && copiedPx_ + area > static_cast<long long>(screenWidth()) * screenHeight() / 2) {
+  if (copiedPx_ > 0 && copiedPx_ + area > static_cast<long long>(screenWidth()) * screenHeight() / 4) {
     asked_[key] = frame_;
     return nullptr;
   }
@@ -614,12 +619,24 @@ SDL_Texture* SdlRenderer::drawnCopy(const CacheKey& key, int w, int h, bool cove
   return t;
 }
 
-SDL_Texture* SdlRenderer::scaledCopy(const SdlTexture& tex, const SDL_Rect& src, int w, int h, bool mirrorX,
-                                     bool mirrorY) {
+SDL_Texture* SdlRenderer::scaledCopy(const SdlTexture& tex, const SDL_Rect& src, const PixelRect& to,
+                                     const PixelRect& shown, bool mirrorX, bool mirrorY) {
+  const int w = shown.width(), h = shown.height();
   if (size_t(w) * size_t(h) * 4 > kCacheBudget / 4) return nullptr;
-  const CacheKey key{0, tex.serial(), src.x, src.y, int64_t(src.w) << 32 | src.h, w, h, mirrorX, mirrorY};
+  // The image's place relative to the part kept.
+  const PixelRect placed{to.x0 - shown.x0, to.y0 - shown.y0, to.x1 - shown.x0, to.y1 - shown.y0};
+  const CacheKey key{0,
+                     tex.serial(),
+                     int64_t(src.x) << 32 | Uint32(src.y),
+                     int64_t(src.w) << 32 | Uint32(src.h),
+                     int64_t(placed.x0) << 32 | Uint32(placed.y0),
+                     int64_t(placed.x1) << 32 | Uint32(placed.y1),
+                     w,
+                     h,
+                     mirrorX,
+                     mirrorY};
   return drawnCopy(key, w, h, true, [&](const PixelView& copy) {
-    drawScaled(tex.pixels(), {src.x, src.y, src.x + src.w, src.y + src.h}, {0, 0, w, h}, copy, {0, 0, w, h},
+    drawScaled(tex.pixels(), {src.x, src.y, src.x + src.w, src.y + src.h}, placed, copy, {0, 0, w, h},
                Paint{255, 255, 255, 255, Compose::Replace}, tex.alphaMap(), mirrorX, mirrorY);
   });
 }

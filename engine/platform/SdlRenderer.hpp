@@ -97,8 +97,9 @@ class SdlRenderer : public Renderer {
   // (cleared first unless `draw` writes them all); null while it does not.
   SDL_Texture* drawnCopy(const CacheKey& key, int w, int h, bool coversAll,
                          const std::function<void(const PixelView&)>& draw);
-  SDL_Texture* scaledCopy(const SdlTexture& tex, const SDL_Rect& src, int w, int h, bool mirrorX,
-                          bool mirrorY);
+  // A copy of the part `src` of an image drawn at `to`, of its pixels `shown`.
+  SDL_Texture* scaledCopy(const SdlTexture& tex, const SDL_Rect& src, const PixelRect& to,
+                          const PixelRect& shown, bool mirrorX, bool mirrorY);
   // A copy of the part `src` of an image drawn on the corners c, and the screen pixel of its
   // top left corner.
   SDL_Texture* turnedCopy(const SdlTexture& tex, const SDL_Rect& src, const Point c[4], int& x, int& y);
@@ -111,10 +112,11 @@ class SdlRenderer : public Renderer {
                     bool mirrorX, bool mirrorY);
   void drawTurned(const SdlTexture& tex, const SDL_Rect& src, const Point c[4], const Paint& paint);
   bool drawRectangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni, BlendMode mode);
-  // Draws the part `from` of t at dst (the same size) square by square by what the image file
-  // has there (its part `src`): false when the image covers too little of the screen for that.
-  bool drawTiled(SDL_Texture* t, const SDL_Rect& from, const SDL_Rect& dst, const AlphaMap& map,
-                 const SDL_Rect& src, bool solidCopies);
+  // Draws the part `from` of t at `at` (the same size) square by square by what the image file
+  // has there (its part `src`, drawn whole at dst): false when the image covers too little of
+  // the screen for that.
+  bool drawTiled(SDL_Texture* t, const SDL_Rect& from, const SDL_Rect& at, const SDL_Rect& dst,
+                 const AlphaMap& map, const SDL_Rect& src, bool solidCopies);
   // The part of the screen drawn to.
   PixelRect view() const;
   bool software_ = false;
