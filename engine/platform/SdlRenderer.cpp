@@ -595,7 +595,7 @@ SDL_Texture* SdlRenderer::drawnCopy(const CacheKey& key, int w, int h, bool cove
                                     const std::function<void(const PixelView&)>& draw) {
   if (SDL_Texture* t = cached(key)) return t;
   if (!stillSince(key)) return nullptr;
-  // A frame makes copies over at most half a screen (and always one): when a whole screen of
+  // A frame makes copies over at most a quarter of the screen (and always one): when a screen of
   // scaled images comes to rest at once, the copying is spread over a few frames.
   const long long area = static_cast<long long>(w) * h;
   if (copiedPx_ > 0 && copiedPx_ + area > static_cast<long long>(screenWidth()) * screenHeight() / 4) {
