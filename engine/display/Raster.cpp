@@ -170,7 +170,6 @@ struct Axis {
 constexpr int kPad = 4;
 struct Scratch {
   std::vector<uint32_t> blended;  // two image rows blended, over the columns a screen row needs
-  std::vector<uint32_t> colours;  // a screen row's colours, before they are painted
   std::vector<int> index;         // for each screen column, its image column in `blended`
   struct Weights {
     Lanes keep, take;
@@ -222,20 +221,67 @@ struct ScaledRun {
   }
 };
 
-// Paints n colours over a screen row.
-template <Compose C, bool Tinted, bool Faded>
-struct ColourRow {
-  static void run(uint32_t* d, const uint32_t* colours, int n, const Pen& pen) {
-    paintPixels<C, Tinted, Faded>(d, n, pen, [&](int k) { return fourOf(load(colours + k)); });
-  }
-};
-
 // Paints one colour over n pixels of a screen row.
 template <Compose C, bool Tinted, bool Faded>
 struct FillRow {
   static void run(uint32_t* d, Quad colour, int n, const Pen& pen) {
     const Four four = fourOf(colour);
     paintPixels<C, Tinted, Faded>(d, n, pen, [&](int) { return four; });
+  }
+};
+
+// A screen row across a turned (or otherwise mapped) image: the image point of its first pixel
+// and the step from pixel to pixel, in image pixels with 32 bits of fraction, kept where the
+// four image pixels around each point lie in the part.
+struct MappedRow {
+  const uint32_t* base;  // the part's top left pixel
+  ptrdiff_t pitch, nextY;
+  int64_t u, v, du, dv, uMost, vMost;
+  bool wide;  // the part is more than a pixel wide
+};
+
+// Two screen pixels of a mapped row, at the image points (ua, va) and (ub, vb), each blended
+// from the four image pixels around it: down, then across.
+inline Lanes mappedTwo(const MappedRow& m, int64_t ua, int64_t va, int64_t ub, int64_t vb) {
+  ua = std::clamp<int64_t>(ua, 0, m.uMost);
+  va = std::clamp<int64_t>(va, 0, m.vMost);
+  ub = std::clamp<int64_t>(ub, 0, m.uMost);
+  vb = std::clamp<int64_t>(vb, 0, m.vMost);
+  const uint32_t* pa = m.base + (va >> 32) * m.pitch + (ua >> 32);
+  const uint32_t* pb = m.base + (vb >> 32) * m.pitch + (ub >> 32);
+  // The pixel at each point and the one after it, in its row and in the row below.
+  Words top, bottom;
+  if (m.wide) {
+    top = __builtin_shufflevector(twoAt(pa), twoAt(pb), 0, 1, 2, 3);
+    bottom = __builtin_shufflevector(twoAt(pa + m.nextY), twoAt(pb + m.nextY), 0, 1, 2, 3);
+  } else {
+    top = Words{pa[0], pa[0], pb[0], pb[0]};
+    bottom = Words{pa[m.nextY], pa[m.nextY], pb[m.nextY], pb[m.nextY]};
+  }
+  const auto weight = [](int64_t fp) { return static_cast<uint16_t>((fp >> 24) & 255); };
+  const Lanes downA =
+      lerp(low(reinterpret_cast<Quad>(top)), low(reinterpret_cast<Quad>(bottom)), splat(weight(va)));
+  const Lanes downB =
+      lerp(high(reinterpret_cast<Quad>(top)), high(reinterpret_cast<Quad>(bottom)), splat(weight(vb)));
+  const uint16_t wa = weight(ua), wb = weight(ub);
+  return lerp(__builtin_shufflevector(downA, downB, 0, 1, 2, 3, 8, 9, 10, 11),
+              __builtin_shufflevector(downA, downB, 4, 5, 6, 7, 12, 13, 14, 15),
+              Lanes{wa, wa, wa, wa, wb, wb, wb, wb});
+}
+
+// Paints n pixels of a mapped row over the screen row d, sampled four at a time (points past
+// the row's end are kept inside the part and not painted).
+template <Compose C, bool Tinted, bool Faded>
+struct MappedRun {
+  static void run(const MappedRow& m, uint32_t* d, int n, const Pen& pen) {
+    int64_t u = m.u, v = m.v;
+    paintPixels<C, Tinted, Faded>(d, n, pen, [&](int) {
+      const Lanes first = mappedTwo(m, u, v, u + m.du, v + m.dv);
+      const Lanes second = mappedTwo(m, u + 2 * m.du, v + 2 * m.dv, u + 3 * m.du, v + 3 * m.dv);
+      u += 4 * m.du;
+      v += 4 * m.dv;
+      return Four{first, second};
+    });
   }
 };
 
@@ -386,16 +432,14 @@ void drawMapped(const PixelView& image, const PixelRect& part, Point p0, Point p
   const PixelRect shown = intersect(intersect(box, clip), {0, 0, screen.w, screen.h});
   if (shown.empty()) return;
 
-  Scratch& s = scratch();
-  s.colours.resize(size_t(shown.width()) + kPad);
   const Pen pen = penOf(paint);
-  const auto paintRow = painterFor<ColourRow>(paint);
+  const auto paintRow = painterFor<MappedRun>(paint);
   // Image positions with 32 bits of fraction, kept where the four pixels around them lie in
   // the part (an image part one pixel wide or high has its one pixel as the next).
   constexpr double kOne = 4294967296.0;
   const int64_t uMost = sw > 1 ? (int64_t(sw - 1) << 32) - 1 : 0,
                 vMost = sh > 1 ? (int64_t(sh - 1) << 32) - 1 : 0;
-  const ptrdiff_t nextY = sh > 1 ? image.pitch : 0;
+  const ptrdiff_t pitch = image.pitch, nextY = sh > 1 ? pitch : 0;
   const uint32_t* base = image.row(from.y0) + from.x0;
   const int64_t du = std::llround(uX * kOne), dv = std::llround(vX * kOne);
   for (int y = shown.y0; y < shown.y1; ++y) {
@@ -420,51 +464,9 @@ void drawMapped(const PixelView& image, const PixelRect& part, Point p0, Point p
     const int x1 = std::min(shown.x1, static_cast<int>(std::floor(hi - 0.5)) + 1);
     if (x1 <= x0) continue;
     // Image pixel centres lie half a pixel in.
-    int64_t u = std::llround((uX * (x0 + 0.5) + uRow - 0.5) * kOne);
-    int64_t v = std::llround((vX * (x0 + 0.5) + vRow - 0.5) * kOne);
-    uint32_t* out = s.colours.data();
-    const auto sample = [&, pitch = ptrdiff_t(image.pitch)](auto wide) {
-      // Two pixels at a time (an odd last one makes one more, into the scratch row's spare
-      // room, from a point kept inside the part).
-      int64_t uu = u, vv = v;
-      uint32_t* o = out;
-      for (int n = x1 - x0; n > 0; n -= 2, o += 2) {
-        const int64_t ua = std::clamp<int64_t>(uu, 0, uMost), va = std::clamp<int64_t>(vv, 0, vMost);
-        const int64_t ub = std::clamp<int64_t>(uu + du, 0, uMost),
-                      vb = std::clamp<int64_t>(vv + dv, 0, vMost);
-        uu += 2 * du;
-        vv += 2 * dv;
-        const uint32_t* pa = base + (va >> 32) * pitch + (ua >> 32);
-        const uint32_t* pb = base + (vb >> 32) * pitch + (ub >> 32);
-        // The pixel at each point and the one after it, in its row and in the row below.
-        Words top, bottom;
-        if constexpr (decltype(wide)::value) {
-          top = __builtin_shufflevector(twoAt(pa), twoAt(pb), 0, 1, 2, 3);
-          bottom = __builtin_shufflevector(twoAt(pa + nextY), twoAt(pb + nextY), 0, 1, 2, 3);
-        } else {
-          top = Words{pa[0], pa[0], pb[0], pb[0]};
-          bottom = Words{pa[nextY], pa[nextY], pb[nextY], pb[nextY]};
-        }
-        const auto weight = [](int64_t fp) { return static_cast<uint16_t>((fp >> 24) & 255); };
-        // Blended down, then across.
-        const Lanes downA =
-            lerp(low(reinterpret_cast<Quad>(top)), low(reinterpret_cast<Quad>(bottom)), splat(weight(va)));
-        const Lanes downB =
-            lerp(high(reinterpret_cast<Quad>(top)), high(reinterpret_cast<Quad>(bottom)), splat(weight(vb)));
-        const uint16_t wa = weight(ua), wb = weight(ub);
-        const Lanes across = lerp(__builtin_shufflevector(downA, downB, 0, 1, 2, 3, 8, 9, 10, 11),
-                                  __builtin_shufflevector(downA, downB, 4, 5, 6, 7, 12, 13, 14, 15),
-                                  Lanes{wa, wa, wa, wa, wb, wb, wb, wb});
-        const Words two = reinterpret_cast<Words>(narrow(across, across));
-        o[0] = two[0];
-        o[1] = two[1];
-      }
-    };
-    if (sw > 1)
-      sample(std::true_type{});
-    else
-      sample(std::false_type{});
-    paintRow(screen.row(y) + x0, s.colours.data(), x1 - x0, pen);
+    const int64_t u = std::llround((uX * (x0 + 0.5) + uRow - 0.5) * kOne);
+    const int64_t v = std::llround((vX * (x0 + 0.5) + vRow - 0.5) * kOne);
+    paintRow({base, pitch, nextY, u, v, du, dv, uMost, vMost, sw > 1}, screen.row(y) + x0, x1 - x0, pen);
   }
 }
 
