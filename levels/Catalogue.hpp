@@ -19,6 +19,16 @@ namespace levels {
 
 // ---- body presets -------------------------------------------------------------------------
 
+// The one material of every level fixture that leaves a value out: the friction of the awnings,
+// the dumpster's walls and floor and the softer awning of the gutter ring, the bounce of the
+// lamps, and the whole of the typed Window5. The kit gives it to the physics world when it is
+// loaded. Without friction an awning sends a cat that arrives turned (off an upright gutter, say)
+// back up instead of kicking it sideways. Measured over the levels whose layouts are fixed, every
+// one of them but level 21 then leaves a degree or more to aim on each fling of its widest way;
+// with friction 0.2 levels 14, 15 and 33 did not (0.9, 0 and 0.45 degrees), nor with friction 0.3
+// and a bounce of 0.2 levels 14 and 15.
+inline constexpr engine::Material kDefaultMaterial{.density = 1, .friction = 0, .bounce = 0};
+
 enum class PresetId : std::uint8_t {
   wireAcross,
   wireUp,

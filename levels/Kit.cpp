@@ -47,7 +47,9 @@ bool isLevelRegistered(int n) { return registry().count(n) != 0; }
 LoadLevels::LoadLevels(engine::Physics& physics, KitOptions opts)
     : physics_(physics),
       highDensity_(opts.highDensity ? *opts.highDensity : engine::display().contentScaleX() < 1.0) {
-  // Load order: the cat module, the presets, the sheets.
+  // Load order: the cat module, the presets, the sheets. Every body of the level that leaves a
+  // value out takes the catalogue's material.
+  physics_.setDefaultMaterial(kDefaultMaterial);
   cat_ = std::make_unique<CatModule>(physics_, highDensity_);
   for (const PresetSpec& p : presetTable()) presets_[p.id] = presetFixtures(p.id);
   presetsLoaded_ = true;

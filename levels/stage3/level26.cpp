@@ -40,7 +40,7 @@ constexpr Placement kMg[] = {
     {ObjType::SatDish, 350, 690.5},
     {ObjType::SatDish, 1052.5, 494.5},
     {ObjType::SatDish, 1052.5, 702.5},
-    {ObjType::SatDish, 900, 430.5},
+    {ObjType::SatDish, 915, 650.5},
     Placement{ObjType::WindGustRight, 586, 70.5}.pow(1.5),
     {ObjType::WindGustRight, 900, 70.5},
     {ObjType::WindGustRight, 282, 1000.5},

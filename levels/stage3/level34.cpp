@@ -158,7 +158,7 @@ constexpr Decoration kBg[] = {
     deco("Sprites/Window7.png", 942.5, 897.5),   deco("Sprites/Window7.png", 1116.5, 897.5),
     deco("Sprites/Window7.png", 1448.5, 897.5),  deco("Sprites/Window7.png", 1586.5, 897.5),
     deco("Sprites/Window7.png", 235.5, 1160.5),  deco("Sprites/Window7.png", 398.5, 1160.5),
-    deco("Sprites/Window7.png", 235.5, 630),     deco("Sprites/Window7.png", 756.5, 1161.5),
+    deco("Sprites/Window7.png", 575.5, 1161.5),  deco("Sprites/Window7.png", 756.5, 1161.5),
     deco("Sprites/Window7.png", 942.5, 1160.5),  deco("Sprites/Window7.png", 1280.5, 1159.5),
     deco("Sprites/Window7.png", 1448.5, 1159.5), deco("Sprites/Window7.png", 1586.5, 1441.5),
     deco("Sprites/Window7.png", 577.5, 1444.5),  deco("Sprites/Window7.png", 401.5, 1440.5),

@@ -95,8 +95,10 @@ TEST_F(KitTest, TypedObjectsTakeTheirCatalogueLookAndPresetBody) {
       {"objects214", false, ObjType::Ledge, false, 68, 21, false, 20, b2Shape::e_polygon, 0},
       {"objects213", false, ObjType::Light, true, 78, 108, false, 20, b2Shape::e_polygon, 0},
       {"objects001", true, ObjType::Tree, false, 284, 293, false, 20, b2Shape::e_polygon, 0},
-      {"objects004", true, ObjType::CatCoin, true, 37, 48, true, 0.2, b2Shape::e_polygon, 0},
-      {"objects211", false, ObjType::VentIn, true, 100, 109, true, 0.2, b2Shape::e_circle, 0},
+      {"objects004", true, ObjType::CatCoin, true, 37, 48, true, kDefaultMaterial.friction,
+       b2Shape::e_polygon, 0},
+      {"objects211", false, ObjType::VentIn, true, 100, 109, true, kDefaultMaterial.friction,
+       b2Shape::e_circle, 0},
       {"objects208", false, ObjType::GutterLg, false, 147, 19, false, 0, b2Shape::e_polygon, -90},
       {"objects207", false, ObjType::GutterMed, false, 78, 18, false, 0, b2Shape::e_polygon, 0},
   };
@@ -161,13 +163,13 @@ TEST_F(KitTest, PlacementDeparturesAndMultiFixtureBodies) {
   // The awning with its own body bounces 1.01, with the default friction.
   auto* awning = onlyFixture(*rec->mg->find("objects201"));
   EXPECT_NEAR(awning->GetRestitution(), 1.01, 1e-6);
-  EXPECT_NEAR(awning->GetFriction(), physics.defaultMaterial().friction, 1e-6);
+  EXPECT_NEAR(awning->GetFriction(), kDefaultMaterial.friction, 1e-6);
   EXPECT_FALSE(awning->IsSensor());
   // The typed Window5: a solid rectangle of the default material.
   auto* window5 = onlyFixture(*rec->mg->find("objects200"));
   EXPECT_FALSE(window5->IsSensor());
-  EXPECT_NEAR(window5->GetRestitution(), physics.defaultMaterial().bounce, 1e-6);
-  EXPECT_NEAR(window5->GetFriction(), physics.defaultMaterial().friction, 1e-6);
+  EXPECT_NEAR(window5->GetRestitution(), kDefaultMaterial.bounce, 1e-6);
+  EXPECT_NEAR(window5->GetFriction(), kDefaultMaterial.friction, 1e-6);
   // The dumpster: two walls of bounce 0.1 and nothing between them.
   auto* dumpster = rec->fg->find("objects000");
   ASSERT_TRUE(isType(*dumpster, ObjType::Dumpster));

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "engine/device/Device.hpp"
 #include "engine/device/GameNetwork.hpp"
 #include "game/playGame.hpp"
+#include "levels/replays/ReplayTable.hpp"
 #include "screens/registerScreens.hpp"
 #include "support/Headless.hpp"
 
@@ -96,14 +96,7 @@ class Road : public ::testing::Test {
     in.queueTouch(TouchPhase::Ended, 0, c.x - d * std::cos(a), c.y - d * std::sin(a));
     ticks(1);
   }
-  double firstReplayAngle(int level) {
-    std::ifstream in(std::string(TUMBIX_SOURCE_DIR) + "/tests/levels/replays/level0" + std::to_string(level) +
-                     ".txt");
-    std::string line;
-    while (std::getline(in, line))
-      if (!line.empty() && line[0] != '#') return std::stod(line);
-    return 90;
-  }
+  double firstReplayAngle(int level) { return replays::caseOf(level).way.front().angle; }
 
   testing_support::TempDir docs;
   testing_support::Headless h;

@@ -77,6 +77,7 @@ FlingRunner::~FlingRunner() {
 
 void FlingRunner::ticks(int n) {
   for (int i = 0; i < n; ++i) platform_->step();
+  ticksRun_ += n;
 }
 
 game::PlayGame& FlingRunner::scene() const { return *game::currentPlayGame(); }
@@ -137,9 +138,7 @@ FlingResult FlingRunner::observe(int frames, Outcome o) const {
   return r;
 }
 
-FlingResult FlingRunner::fling(double angleDeg) {
-  auto& pg = scene();
-  const int jumps = pg.jumpCount;
+void FlingRunner::aim(double angleDeg) {
   const auto [cx, cy] = catOnScreen();
   const double a = angleDeg * kPi / 180;
   // The finger pulls back from the cat, away from where the cat is to fly.
@@ -153,6 +152,18 @@ FlingResult FlingRunner::fling(double angleDeg) {
   ticks(1);
   in.queueTouch(engine::TouchPhase::Ended, 0, fx, fy);
   ticks(1);
+}
+
+FlingResult FlingRunner::fling(const Fling& f) {
+  ticks(f.wait);
+  // Waiting in front of the cat lady, or until the score ran out, loses.
+  if (scene().loseStarted || scene().levelOver) return observe(f.wait, Outcome::Lost);
+  return fling(f.angle);
+}
+
+FlingResult FlingRunner::fling(double angleDeg) {
+  const int jumps = scene().jumpCount;
+  aim(angleDeg);
   int frames = 0;
   for (; frames < 10 && scene().jumpCount == jumps; ++frames) ticks(1);
   if (scene().jumpCount == jumps) return observe(frames, Outcome::Refused);
@@ -176,15 +187,21 @@ FlingResult FlingRunner::fling(double angleDeg) {
   return observe(frames, Outcome::Timeout);
 }
 
-FlingResult FlingRunner::play(int level, const std::vector<double>& angles) {
+FlingResult FlingRunner::playWay(int level, const std::vector<Fling>& way) {
   if (!open(level)) return {};
   FlingResult r;
   r.outcome = Outcome::Rest;
-  for (double a : angles) {
-    r = fling(a);
+  for (const Fling& f : way) {
+    r = fling(f);
     if (r.outcome != Outcome::Rest) break;
   }
   return r;
+}
+
+FlingResult FlingRunner::play(int level, const std::vector<double>& angles) {
+  std::vector<Fling> way;
+  for (double a : angles) way.push_back({0, a});
+  return playWay(level, way);
 }
 
 }  // namespace solver

@@ -37,6 +37,14 @@ struct FlingResult {
   std::vector<std::string> coinKeys;  // keys of the coins collected so far
 };
 
+// One fling of a way: the frames waited once the cat rests (a player timing the fling by an arc)
+// and the angle.
+struct Fling {
+  int wait = 0;
+  double angle = 0;
+  bool operator==(const Fling&) const = default;
+};
+
 // Angles are in degrees, y down, the direction the cat is flung: 0 right, 90 down, -90 up.
 class FlingRunner {
  public:
@@ -50,15 +58,23 @@ class FlingRunner {
   bool open(int level);
   // One fling from where the cat is, run until the cat rests, a lose or a win begins.
   FlingResult fling(double angleDeg);
-  // Opens the level and flings each angle in turn, stopping at the first fling that does not
+  // Waits the fling's frames, then flings.
+  FlingResult fling(const Fling& f);
+  // Opens the level and makes each fling in turn, stopping at the first fling that does not
   // end at rest. The result of the last fling made.
+  FlingResult playWay(int level, const std::vector<Fling>& way);
   FlingResult play(int level, const std::vector<double>& angles);
+  // The finger's part of a fling, without waiting for what follows: a touch down on the cat,
+  // pulled back against the angle over two moves, and let go (four ticks).
+  void aim(double angleDeg);
 
   // Where the cat is now, what it stands on and what it has collected.
   FlingResult where() const { return observe(0, Outcome::Rest); }
   // The cat's position on the screen (content coordinates).
   std::pair<double, double> catOnScreen() const;
   void ticks(int n);
+  // Ticks run since the runner was made.
+  long long ticksRun() const { return ticksRun_; }
   game::PlayGame& scene() const;
   engine::Engine& engine() { return *eng_; }
   // The play scene a level is opened in ("playGame", or "playGameCompare").
@@ -72,6 +88,7 @@ class FlingRunner {
   FlingResult observe(int frames, Outcome o) const;
   bool atRest() const;
 
+  long long ticksRun_ = 0;
   std::string docs_;
   std::unique_ptr<engine::Engine> eng_;
   std::unique_ptr<engine::SdlPlatform> platform_;

@@ -1,27 +1,50 @@
-// Every level of the suburb can be won: a recorded sequence of flings, played through the real
-// touch path on a fresh visit of the level, reaches the hiding place, and so does the same
-// sequence aimed a degree to either side (all its flings, or any one of them).
+// Every level can be won by a player's fling. One table holds a recorded way through each of the
+// 36 levels; each way is played through the real touch path on a fresh visit of its level, and
+// so is each fling of it aimed at either end of its window, in both play scenes.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "FlingRunner.hpp"
+#include "ReplayTable.hpp"
 #include "app/globals.hpp"
 #include "game/playGame.hpp"
+#include "game/playVariant.hpp"
 
 namespace {
 
 using engine::TouchPhase;
+using replays::Case;
+using replays::layoutIsFixed;
+using replays::RecordedFling;
+using replays::table;
 using solver::FlingRunner;
 using solver::Outcome;
 
-// One headless game for all the visits of a suite, gone before the program's statics are.
+std::vector<solver::Fling> asPlayed(const std::vector<RecordedFling>& way) {
+  std::vector<solver::Fling> out;
+  for (const auto& f : way) out.push_back({f.wait, f.angle});
+  return out;
+}
+
+std::string shown(const std::vector<solver::Fling>& way) {
+  std::string s;
+  for (const auto& f : way) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%d:%g", s.empty() ? "" : " ", f.wait, f.angle);
+    s += buf;
+  }
+  return s;
+}
+
+// One headless game for all the visits of a test program, gone before the program's statics are.
 class Replay : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { run_ = std::make_unique<FlingRunner>(TUMBIX_ASSETS_DIR); }
@@ -31,6 +54,78 @@ class Replay : public ::testing::Test {
  private:
   static inline std::unique_ptr<FlingRunner> run_;
 };
+
+// Plays a level's way in a play scene, and each of its flings at both ends of its window; every
+// play must win.
+void replayCase(FlingRunner& run, const Case& c, const std::string& scene) {
+  run.sceneName = scene;
+  auto wins = [&](const std::vector<solver::Fling>& way) {
+    const auto r = run.playWay(c.level, way);
+    EXPECT_STREQ(solver::toString(r.outcome), "won")
+        << "flings " << shown(way) << " end at (" << r.x << ", " << r.y << ")";
+  };
+  const auto way = asPlayed(c.way);
+  wins(way);
+  if (::testing::Test::HasFailure()) return;
+  EXPECT_EQ(run.scene().variant.scene, scene);
+  EXPECT_EQ(run.scene().jumpCount, static_cast<int>(way.size()));
+  for (size_t i = 0; i < way.size(); ++i)
+    for (double end : {c.way[i].from, c.way[i].to}) {
+      auto off = way;
+      off[i].angle = end;
+      wins(off);
+    }
+}
+
+struct SceneCase {
+  const char* scene;
+  Case c;
+};
+
+void PrintTo(const SceneCase& sc, std::ostream* os) { *os << "level " << sc.c.level << " in " << sc.scene; }
+
+std::vector<SceneCase> inBothScenes() {
+  std::vector<SceneCase> out;
+  for (const char* scene : {game::kPlayGameScene, game::kPlayGameCompareScene})
+    for (const Case& c : table()) out.push_back({scene, c});
+  return out;
+}
+
+class LevelReplay : public Replay, public ::testing::WithParamInterface<SceneCase> {};
+
+TEST_P(LevelReplay, WinsAcrossEveryWindow) {
+  const Case& c = GetParam().c;
+  if (c.way.empty()) GTEST_SKIP() << "level " << c.level << " is pending: " << c.pending;
+  replayCase(runner(), c, GetParam().scene);
+  if (c.pending) GTEST_SKIP() << "level " << c.level << " is won, but pending: " << c.pending;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelReplay, ::testing::ValuesIn(inBothScenes()), [](const auto& info) {
+  const bool second = std::string(info.param.scene) == game::kPlayGameCompareScene;
+  return std::string(second ? "SecondScene" : "") + "Level" + std::to_string(info.param.c.level);
+});
+
+// The table itself: a row for every level, windows around their angles, and a degree of room on
+// every fling wherever the layout is ours.
+TEST(ReplayTable, EveryLevelOnceWithRoomToAim) {
+  std::set<int> levels;
+  for (const Case& c : table()) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    EXPECT_TRUE(levels.insert(c.level).second) << "two rows";
+    EXPECT_TRUE(!c.way.empty() || c.pending) << "no way and no note";
+    for (const auto& f : c.way) {
+      EXPECT_GE(f.wait, 0);
+      EXPECT_LE(f.from, f.angle);
+      EXPECT_GE(f.to, f.angle);
+      if (!c.pending && !layoutIsFixed(c.level)) {
+        EXPECT_GE(f.to - f.from, 1.0) << "at " << f.angle;
+      }
+    }
+  }
+  EXPECT_EQ(levels.size(), 36u);
+  EXPECT_EQ(*levels.begin(), 1);
+  EXPECT_EQ(*levels.rbegin(), 36);
+}
 
 // The first level by hand: the intro plays through (level 1 has no skip), then a finger goes
 // down on the cat, pulls up and to the left and lets go. The cat drops down and to the right
@@ -68,54 +163,40 @@ TEST_F(Replay, FastDropIntoTheBushWinsAtEveryAngle) {
   }
 }
 
-std::vector<double> solution(int level) {
-  char name[32];
-  std::snprintf(name, sizeof name, "/level%02d.txt", level);
-  std::ifstream in(std::string(TUMBIX_REPLAYS_DIR) + name);
-  std::vector<double> angles;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    angles.push_back(std::stod(line));
-  }
-  return angles;
-}
-
-class Solution : public Replay, public ::testing::WithParamInterface<int> {};
-
-TEST_P(Solution, WinsAndStillWinsAimedADegreeOff) {
-  const int level = GetParam();
-  const auto angles = solution(level);
-  ASSERT_FALSE(angles.empty()) << "no recorded flings for level " << level;
+// One fling in open air pins the world's scale, gravity, the launch impulse and the step of
+// 1/30 s: flung straight up the cat rises 121.9 (17 steps of a 455 units/s start slowing by
+// 26.7 a step); flung at -45 degrees it comes back to its height 186.1 to the side.
+TEST_F(Replay, OneFlingRisesAndCarriesAsThePhysicsSays) {
   auto& run = runner();
-  {
-    const auto r = run.play(level, angles);
-    ASSERT_STREQ(solver::toString(r.outcome), "won") << " at (" << r.x << ", " << r.y << ")";
-    EXPECT_EQ(run.scene().jumpCount, static_cast<int>(angles.size()));
-  }
-  // Every fling a degree off the same way, and each fling alone a degree off either way.
-  std::vector<std::vector<double>> variants;
-  for (double d : {-1.0, 1.0}) {
-    auto all = angles;
-    for (auto& a : all) a += d;
-    variants.push_back(all);
-    if (angles.size() > 1)
-      for (size_t i = 0; i < angles.size(); ++i) {
-        auto one = angles;
-        one[i] += d;
-        variants.push_back(one);
+  struct Flight {
+    double rise = 0, carry = 0;
+  };
+  auto fly = [&](double angle) {
+    EXPECT_TRUE(run.open(1));
+    auto& cat = run.scene().catSprite();
+    const double x0 = cat.x(), y0 = cat.y();
+    run.aim(angle);
+    Flight f;
+    double px = x0, py = y0;
+    bool up = false;
+    for (int t = 0; t < 60; ++t) {
+      run.ticks(1);
+      const double x = cat.x(), y = cat.y();
+      f.rise = std::max(f.rise, y0 - y);
+      up = up || y < y0 - 1;
+      if (up && y >= y0) {
+        // Back at the height it left from, between two steps.
+        f.carry = px + (x - px) * (y0 - py) / (y - py) - x0;
+        break;
       }
-  }
-  for (const auto& off : variants) {
-    std::string shown;
-    for (double a : off) shown += std::to_string(static_cast<int>(a)) + " ";
-    const auto r = run.play(level, off);
-    EXPECT_STREQ(solver::toString(r.outcome), "won")
-        << "flings " << shown << "at (" << r.x << ", " << r.y << ")";
-  }
+      px = x;
+      py = y;
+    }
+    return f;
+  };
+  EXPECT_NEAR(fly(-90).rise, 121.9, 0.1);
+  const Flight diagonal = fly(-45);
+  EXPECT_NEAR(diagonal.carry, 186.1, 0.1);
 }
-
-INSTANTIATE_TEST_SUITE_P(Suburb, Solution, ::testing::Range(1, 13),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+// The recorded ways through the 36 levels, one row a level, for the replay tests and for tests that
+// need a level won.
+
+#include <vector>
+
+namespace replays {
+
+// ---- The table ---------------------------------------------------------------------------------
+//
+// One row a level: its way, fling by fling, as {wait, angle, from, to}: the frames waited once
+// the cat rests (timing the fling by an arc), the angle in degrees (0 right, 90 down, -90 up), and
+// the window around it: the outermost angles, in steps of 0.05 degrees, at which the way still
+// wins with the other flings as recorded. A row with a note instead of a full window is pending:
+// its level has no way yet on which every fling leaves a degree, and the note says why.
+//
+// To record a level: build, run `build/tools/solver/tumbix_solver -j 4 LEVEL` (--help says more)
+// and put the "replay table row" it prints here in place of the level's row. Re-record after any
+// change to a level's objects or to the physics: the windows are measured, not guessed.
+
+struct RecordedFling {
+  int wait;
+  double angle, from, to;
+};
+
+struct Case {
+  int level;
+  std::vector<RecordedFling> way;
+  const char* pending = nullptr;
+};
+
+inline const std::vector<Case>& table() {
+  static const std::vector<Case> t = {
+      {1, {{0, 75.4, 51.15, 99.65}}},
+      {2, {{0, 17.75, 0.7, 34.75}, {0, 80.3, 53.4, 107.2}}},
+      {3, {{0, 26.85, 9.75, 43.95}, {0, 89.95, 62.6, 117.35}}},
+      {4, {{0, -27.45, -60.55, 5.65}, {0, 90.2, 68.7, 110.2}, {0, 99.9, 49.15, 150.65}}},
+      {5, {{0, -5.9, -21.3, 9.55}, {0, 14.55, -17.95, 47.05}, {0, 47.5, 30.95, 64}, {0, 65.4, 34.7, 96.1}}},
+      {6, {{0, 54.5, 36.6, 72.4}, {0, 4.9, -9.9, 19.75}, {0, -33, -73.6, 7.6}, {0, -29.65, -49.2, -10.05}}},
+      {7, {{0, -16.35, -36.5, 3.8}, {0, -13.65, -27.45, 0.1}, {0, -34.15, -47.95, -20.3}}},
+      {8, {{0, -29.2, -63.25, 4.85}, {0, 9.65, -3.1, 22.15}, {0, -32.1, -47.8, -16.4}}},
+      {9, {{0, -31.35, -63.75, 1.1}, {0, -13.15, -25.45, -0.95}, {0, -51.9, -69, -34.8}, {0, -36.35, -65.9, -6.75}, {0, -10.7, -47.15, 25.75}}},
+      {10, {{0, 4.7, -11, 20.45}, {0, 3.9, -11.05, 18.8}, {0, 2.1, -17.4, 21.55}, {0, -31.7, -74.5, 11.1}}},
+      {11, {}, "no way found yet with the frictionless awnings"},
+      {12, {{0, 70.25, 62.65, 77.85}}},
+      {13, {{0, 7.9, 5.25, 10.5}, {0, 138.15, 137, 139.25}}},
+      {14, {{0, 174.5, 142.75, 206.25}, {0, 6.5, -1.3, 14.3}, {0, -2.9, -23.45, 19.35}}},
+      {15, {{0, 128.2, 120.9, 135.5}, {0, -120.8, -147.5, -94.1}, {0, -158.8, -172.55, -145.1}, {0, 26.75, 19.25, 34.3}}},
+      {16, {{0, -29.1, -69.4, 11.2}, {0, -39.95, -84.7, 4.8}, {0, 29.65, 21.7, 37.6}, {0, 79.65, 55.85, 104.3}, {0, 13.9, -2.05, 29.9}}},
+      {17, {{0, 121.2, 42.55, 199.85}, {0, -27.65, -57.7, 2.35}, {0, -90.55, -118.6, -62.45}, {0, 143.8, 127.8, 159.75}, {0, 63.15, 38.35, 87.9}}},
+      {18, {{0, -27.8, -50, -5.6}, {0, 50.6, 35.55, 65.65}}},
+      {19, {{0, 10.95, -10.8, 32.75}, {0, 1.75, -17.2, 20.7}, {0, -64.35, -77.55, -51.1}, {0, 112.75, 86.05, 139.45}}},
+      {20, {{0, -53.05, -53.6, -52.45}, {0, -32.3, -52.95, -11.65}, {0, -49.15, -85.15, -21.2}, {0, 66.85, 66.05, 67.65}}},
+      {21, {{0, -5.8, -6.1, -5.55}, {0, 43.8, 42.9, 44.7}}},
+      {22, {{0, 97.05, 80.8, 113.25}, {0, -33.4, -70.75, 3.9}, {0, 108.2, 91.85, 124.55}, {0, 39.4, 23.6, 55.25}}},
+      {23, {{0, 79.65, 66.8, 92.45}, {0, -125.25, -141.55, -108.95}, {0, 154.45, 145.25, 163.6}}},
+      {24, {{0, -36.15, -51.65, -20.6}, {0, 48, 24.75, 71.35}, {0, 127.35, 99.9, 154.75}, {0, 178.05, 142.5, 213.65}}},
+      {25, {{0, 107.45, 34.5, 180.4}, {0, 126.35, 114.3, 138.4}, {0, 165.8, 142.55, 189.1}, {0, 34.3, 22.15, 46.45}, {0, -23.65, -55.65, 8.4}}},
+      {26, {{0, 100.4, 79.2, 121.6}, {0, -28.25, -60.75, 4.3}, {0, 56.9, 40.05, 73.75}}},
+      {27, {{0, -139.45, -168.4, -110.5}, {0, 177.8, 165.15, 190.45}, {0, 1, -87, 89.05}}},
+      {28, {{0, 40.8, 20.1, 61.5}, {0, -25.85, -70.6, 18.9}, {0, 204.45, 156.65, 252.25}, {0, 90.4, 67.15, 113.3}, {0, -21.5, -78, 34.95}}},
+      {29, {{0, 163.4, 151.7, 175.1}, {0, 82.25, 69.05, 93.5}, {0, 116.05, 92, 140.1}}},
+      {30, {{0, 106, 97.6, 114.4}, {0, -151.9, -177.15, -126.65}, {0, 156.9, 152.1, 163.4}, {0, -100.35, -108.55, -91.5}, {0, 157.1, 142.8, 171.4}}},
+      {31, {}, "no way found yet with the frictionless awnings"},
+      {32, {}, "not recorded yet"},
+      {33, {{0, 90.75, 61.55, 119.95}}},
+      {34, {}, "not recorded yet"},
+      {35, {}, "not recorded yet"},
+      {36, {}, "not recorded yet"},
+
+  };
+  return t;
+}
+
+// The levels whose every position is fixed by the level's own plan: their ways are as wide as
+// the plan allows. Everywhere else the designer places objects and keeps a degree on every fling.
+inline bool layoutIsFixed(int level) { return (level >= 13 && level <= 24) || level == 28 || level == 33; }
+
+// The recorded row of a level (there is one for every level).
+inline const Case& caseOf(int level) {
+  for (const Case& c : table())
+    if (c.level == level) return c;
+  return table().front();
+}
+
+}  // namespace replays
