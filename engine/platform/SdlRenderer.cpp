@@ -646,16 +646,10 @@ SDL_Texture* SdlRenderer::turnedCopy(const SdlTexture& tex, const SDL_Rect& src,
   // The copy spans the whole pixels the image touches, and holds it as it is drawn there: a
   // turned image that stays as it is (a level's fixed pieces) is then only copied. It stands
   // for the same turn and size at the same fraction of a pixel anywhere.
-  double x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (int k = 1; k < 4; ++k) {
-    x0 = std::min(x0, c[k].x);
-    x1 = std::max(x1, c[k].x);
-    y0 = std::min(y0, c[k].y);
-    y1 = std::max(y1, c[k].y);
-  }
-  x = static_cast<int>(std::floor(x0));
-  y = static_cast<int>(std::floor(y0));
-  const int w = static_cast<int>(std::ceil(x1)) - x + 1, h = static_cast<int>(std::ceil(y1)) - y + 1;
+  const Bounds b = boundsOf(c, 4);
+  x = static_cast<int>(std::floor(b.xMin));
+  y = static_cast<int>(std::floor(b.yMin));
+  const int w = static_cast<int>(std::ceil(b.xMax)) - x + 1, h = static_cast<int>(std::ceil(b.yMax)) - y + 1;
   if (size_t(w) * size_t(h) * 4 > kCacheBudget / 8) return nullptr;
   const Point at[4] = {
       {c[0].x - x, c[0].y - y}, {c[1].x - x, c[1].y - y}, {c[2].x - x, c[2].y - y}, {c[3].x - x, c[3].y - y}};
