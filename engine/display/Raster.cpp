@@ -411,7 +411,7 @@ void drawScaled(const PixelView& image, const PixelRect& part, const PixelRect& 
 }
 
 void drawMapped(const PixelView& image, const PixelRect& part, Point p0, Point p1, Point p3,
-                const PixelView& screen, const PixelRect& clip, const Paint& paint) {
+                const PixelView& screen, const PixelRect& clip, const Paint& paint, const AlphaMap* map) {
   if (image.empty() || screen.empty()) return;
   if (paint.a == 0 && paint.compose != Compose::Replace) return;
   const PixelRect from = intersect(part, {0, 0, image.w, image.h});
@@ -433,7 +433,7 @@ void drawMapped(const PixelView& image, const PixelRect& part, Point p0, Point p
   if (shown.empty()) return;
 
   const Pen pen = penOf(paint);
-  const auto paintRow = painterFor<MappedRun>(paint);
+  const auto paintRow = painterFor<MappedRun>(paint), solidRow = painterFor<MappedRun>(paint, true);
   // Image positions with 32 bits of fraction, kept where the four pixels around them lie in
   // the part (an image part one pixel wide or high has its one pixel as the next).
   constexpr double kOne = 4294967296.0;
@@ -466,7 +466,35 @@ void drawMapped(const PixelView& image, const PixelRect& part, Point p0, Point p
     // Image pixel centres lie half a pixel in.
     const int64_t u = std::llround((uX * (x0 + 0.5) + uRow - 0.5) * kOne);
     const int64_t v = std::llround((vX * (x0 + 0.5) + vRow - 0.5) * kOne);
-    paintRow({base, pitch, nextY, u, v, du, dv, uMost, vMost, sw > 1}, screen.row(y) + x0, x1 - x0, pen);
+    const MappedRow row{base, pitch, nextY, u, v, du, dv, uMost, vMost, sw > 1};
+    if (!map) {
+      paintRow(row, screen.row(y) + x0, x1 - x0, pen);
+      continue;
+    }
+    // In runs, each painted as the image is where it passes (clear, opaque or mixed): the
+    // image pixels a run reads lie in the box of its first and last points and the pixels
+    // after them.
+    constexpr int kRun = 32;
+    for (int k0 = 0; k0 < x1 - x0; k0 += kRun) {
+      const int k1 = std::min(x1 - x0, k0 + kRun);
+      const auto pixel = [](int64_t fp, int64_t most) {
+        return static_cast<int>(std::clamp<int64_t>(fp, 0, most) >> 32);
+      };
+      const int ua = pixel(u + k0 * du, uMost), ub = pixel(u + (k1 - 1) * du, uMost);
+      const int va = pixel(v + k0 * dv, vMost), vb = pixel(v + (k1 - 1) * dv, vMost);
+      const AlphaMap::Kind kind = map->kindOf(from.x0 + std::min(ua, ub), from.y0 + std::min(va, vb),
+                                              from.x0 + std::max(ua, ub) + 2, from.y0 + std::max(va, vb) + 2);
+      if (kind == AlphaMap::Clear) {
+        // Replacing what is there, clear parts are written clear.
+        if (paint.compose == Compose::Replace)
+          std::memset(screen.row(y) + x0 + k0, 0, sizeof(uint32_t) * size_t(k1 - k0));
+        continue;
+      }
+      MappedRow at = row;
+      at.u += k0 * du;
+      at.v += k0 * dv;
+      (kind == AlphaMap::Solid ? solidRow : paintRow)(at, screen.row(y) + x0 + k0, k1 - k0, pen);
+    }
   }
 }
 

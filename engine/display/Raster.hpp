@@ -66,9 +66,11 @@ void drawScaled(const PixelView& image, const PixelRect& from, const PixelRect& 
 // Draws the part `from` of `image` onto the parallelogram whose corners for the image part's
 // top left, top right and bottom left are `topLeft`, `topRight` and `bottomLeft` (screen
 // pixels, fractions allowed): turned, mirrored, scaled, or all of these. A screen pixel is drawn
-// where the four image pixels around the point its centre falls on all lie in `from`.
+// where the four image pixels around the point its centre falls on all lie in `from`. `map` (of
+// the whole image) lets clear parts be skipped and opaque parts be written.
 void drawMapped(const PixelView& image, const PixelRect& from, Point topLeft, Point topRight,
-                Point bottomLeft, const PixelView& screen, const PixelRect& clip, const Paint& paint);
+                Point bottomLeft, const PixelView& screen, const PixelRect& clip, const Paint& paint,
+                const AlphaMap* map = nullptr);
 
 // Fills the rectangle `to` of `screen`, within `clip`, with the paint's colour at its opacity.
 void fillRect(const PixelRect& to, const PixelView& screen, const PixelRect& clip, const Paint& paint);

@@ -494,7 +494,7 @@ void SdlRenderer::drawTurned(const SdlTexture& tex, const SDL_Rect& src, const P
   }
   SDL_RenderFlush(r_);
   drawMapped(tex.pixels(), {src.x, src.y, src.x + src.w, src.y + src.h}, c[0], c[1], c[3], screen_, view(),
-             paint);
+             paint, tex.alphaMap());
 }
 
 bool SdlRenderer::drawTiled(SDL_Texture* t, const SDL_Rect& from, const SDL_Rect& at, const SDL_Rect& dst,
@@ -665,7 +665,7 @@ SDL_Texture* SdlRenderer::turnedCopy(const SdlTexture& tex, const SDL_Rect& src,
                      bitsOf(at[3].y)};
   return drawnCopy(key, w, h, false, [&](const PixelView& copy) {
     drawMapped(tex.pixels(), {src.x, src.y, src.x + src.w, src.y + src.h}, at[0], at[1], at[3], copy,
-               {0, 0, w, h}, Paint{255, 255, 255, 255, Compose::Replace});
+               {0, 0, w, h}, Paint{255, 255, 255, 255, Compose::Replace}, tex.alphaMap());
   });
 }
 

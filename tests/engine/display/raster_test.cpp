@@ -144,4 +144,41 @@ TEST(Raster, ACopyOfAnImageWithClearPartsHasEveryPixelWritten) {
   }
 }
 
+TEST(Raster, ATurnedImageSkipsItsClearPartsAndWritesItsOpaqueOnesUnchanged) {
+  // Opaque in the middle, soft around it, clear at the edges: drawn turned over a ground, with
+  // and without knowing where it is clear or opaque, the pixels are the same.
+  constexpr int kW = 256, kH = 224;
+  Pixels img(kW, kH, 0);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int edge = std::min({x, y, kW - 1 - x, kH - 1 - y});
+      const uint32_t a = edge < 40 ? 0 : edge < 56 ? uint32_t(edge - 40) * 15 : 255;
+      img.px[size_t(y) * kW + x] = a << 24 | uint32_t(x) << 16 | uint32_t(y) << 8 | 77;
+    }
+  const AlphaMap map(img.view);
+  struct Case {
+    Point tl, tr, bl;
+    Paint paint;
+  };
+  // Turned a little at half size, and a quarter turn and mirrored at other sizes.
+  const Case cases[] = {
+      {{40.3, 5.7}, {163.9, 38.8}, {11.3, 113.9}, {}},
+      {{40.3, 5.7}, {163.9, 38.8}, {11.3, 113.9}, {200, 255, 90, 170, Compose::Over}},
+      {{40.3, 5.7}, {163.9, 38.8}, {11.3, 113.9}, {255, 255, 255, 255, Compose::Add}},
+      {{40.3, 5.7}, {163.9, 38.8}, {11.3, 113.9}, {255, 255, 255, 255, Compose::Replace}},
+      {{190.5, 10.25}, {190.5, 170.5}, {20.75, 10.5}, {}},
+      {{10, 170}, {190, 170}, {10, 5}, {}},
+  };
+  for (const auto& c : cases) {
+    Pixels plain(200, 180, kGround), mapped(200, 180, kGround);
+    drawMapped(img.view, {0, 0, kW, kH}, c.tl, c.tr, c.bl, plain.view, {0, 0, 200, 180}, c.paint);
+    drawMapped(img.view, {0, 0, kW, kH}, c.tl, c.tr, c.bl, mapped.view, {0, 0, 200, 180}, c.paint, &map);
+    // Replacing, a clear pixel is clear whatever its colour.
+    if (c.paint.compose == Compose::Replace)
+      for (auto* px : {&plain.px, &mapped.px})
+        for (uint32_t& p : *px) p = p >> 24 ? p : 0;
+    EXPECT_TRUE(plain.px == mapped.px) << c.tl.x << ", " << c.tl.y;
+  }
+}
+
 }  // namespace
