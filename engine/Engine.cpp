@@ -45,7 +45,7 @@ Engine::~Engine() {
 }
 
 ListenerToken Engine::addEnterFrame(std::function<void(const FrameEvent&)> fn) {
-  const ListenerToken t = enterFrame_.add(std::move(fn));
+  const ListenerToken t = enterFrame_.add(Scope::bind(std::move(fn)));
   if (Scope* s = Scope::current())
     s->onEnd([t] {
       if (auto* e = Engine::instance()) e->removeEnterFrame(t);

@@ -17,14 +17,16 @@ constexpr const char* kFont = "Alfredo Heavy";
 constexpr double kRestartW = 37, kRestartH = 38;
 const engine::Color kHalfBlack{0, 0, 0, 128.0 / 255.0};
 
-// The device screen's edges in content coordinates (beyond the content area when letterboxed).
-struct Edges {
-  double left, top, right;
-};
-Edges screenEdges() {
-  const auto& d = engine::display();
-  const double left = d.screenOriginX();
-  return {left, d.screenOriginY(), left + d.windowWidth() / d.pixelScale()};
+// Places an object by the device screen's edges (beyond the content area when letterboxed), now
+// and whenever the window changes size.
+void byEdges(const engine::DisplayPtr& obj, engine::Display::EdgePlacement place) {
+  engine::display().placeByScreenEdges(obj, std::move(place));
+}
+// At a distance from the screen's right edge and top edge.
+void fromTopRight(const engine::DisplayPtr& obj, double right, double top) {
+  byEdges(obj, [right, top](engine::DisplayObject& o, const engine::ScreenEdges& e) {
+    o.setPosition(e.right - right, e.top + top);
+  });
 }
 
 // The twelve one-frame poster sequences of either sheet.
@@ -123,7 +125,6 @@ MenuGroupPtr GameMenuModule::newMenu() {
   auto& d = engine::display();
   const auto& g = app::globals();
   const double W = g.contentW, H = g.contentH;
-  const Edges edge = screenEdges();
 
   auto menu = std::make_shared<MenuGroup>();
   menu->name = "menu";
@@ -135,37 +136,44 @@ MenuGroupPtr GameMenuModule::newMenu() {
   menu->pauseGroup->setAlpha(0);
   engine::Group* pg = menu->pauseGroup.get();
   menu->pause_txt = newImage(pg, "Sprites/MenuAndBtns/Paused.png", 139, 55, W / 2, H / 2);
-  const double bx = edge.right - 56 * 0.6;
-  menu->exit = newButton(pg, "Sprites/MenuAndBtns/BtnLevelSel.png", 56, 57, bx, edge.top + 100,
-                         "levelSelectTransition");
-  menu->soundOn = newButton(pg, "Sprites/MenuAndBtns/BtnSoundOn.png", 56, 57, bx, edge.top + 175);
-  menu->soundOff = newButton(pg, "Sprites/MenuAndBtns/BtnSoundOff.png", 56, 57, bx, edge.top + 175);
+  menu->exit = newButton(pg, "Sprites/MenuAndBtns/BtnLevelSel.png", 56, 57, 0, 0, "levelSelectTransition");
+  menu->soundOn = newButton(pg, "Sprites/MenuAndBtns/BtnSoundOn.png", 56, 57, 0, 0);
+  menu->soundOff = newButton(pg, "Sprites/MenuAndBtns/BtnSoundOff.png", 56, 57, 0, 0);
   menu->soundOff->setVisible(false);
-  menu->info = newButton(pg, "Sprites/MenuAndBtns/BtnInfo.png", 56, 57, bx, edge.top + 250, "info");
-  menu->help = newButton(pg, "Sprites/MenuAndBtns/BtnHelp.png", 56, 57, bx, edge.top + 325, "help");
+  menu->info = newButton(pg, "Sprites/MenuAndBtns/BtnInfo.png", 56, 57, 0, 0, "info");
+  menu->help = newButton(pg, "Sprites/MenuAndBtns/BtnHelp.png", 56, 57, 0, 0, "help");
+  const std::pair<const MenuButtonPtr*, double> column[] = {{&menu->exit, 100},
+                                                            {&menu->soundOn, 175},
+                                                            {&menu->soundOff, 175},
+                                                            {&menu->info, 250},
+                                                            {&menu->help, 325}};
+  for (const auto& [button, top] : column) fromTopRight(*button, 56 * 0.6, top);
 
   // The HUD.
   if (!hudSheet_ || hudSheet_->isReleased()) hudSheet_ = makePosterSheet(kHudPosterFile, 168, 70);
   menu->UIPoster = engine::newSprite(m, posterSet(hudSheet_));
-  menu->UIPoster->setPosition(W / 2, edge.top + 30);
+  byEdges(menu->UIPoster,
+          [W](engine::DisplayObject& o, const engine::ScreenEdges& e) { o.setPosition(W / 2, e.top + 30); });
   menu->UIPoster->setScale(0.5);
   menu->UIPoster->prepare(posterSequence(1, 0));
   menu->UIPoster->play();
 
-  const double textX = edge.right - 95, textY = edge.top + 31;
+  // The score 95 from the right edge and 31 from the top, on its plate.
   menu->txtbg = d.newRoundedRect(m, 0, 0, 100, 30, 12);
   menu->txtbg->setFillColor(kHalfBlack);
   menu->txtbg->setReferencePoint(engine::RefPoint::CenterLeft);
-  menu->txtbg->setPosition(textX - 10, textY - 2);
+  fromTopRight(menu->txtbg, 95 + 10, 31 - 2);
 
   menu->timer_txt = app::newScaledText("10000", 0, 0, kFont, 25, m);
   menu->timer_txt->setFillColor({1, 1, 1, 1});
   menu->timer_txt->setReferencePoint(engine::RefPoint::CenterLeft);
-  menu->timer_txt->setPosition(textX, textY);
+  fromTopRight(menu->timer_txt, 95, 31);
   menu->timer_txt->setVisible(false);
 
-  menu->restart = newButton(m, "Sprites/MenuAndBtns/BtnRestart.png", kRestartW, kRestartH,
-                            edge.left + kRestartW * 0.8, edge.top + kRestartH * 0.85);
+  menu->restart = newButton(m, "Sprites/MenuAndBtns/BtnRestart.png", kRestartW, kRestartH, 0, 0);
+  byEdges(menu->restart, [](engine::DisplayObject& o, const engine::ScreenEdges& e) {
+    o.setPosition(e.left + kRestartW * 0.8, e.top + kRestartH * 0.85);
+  });
 
   menu->tumbix = newImage(m, "Sprites/MenuAndBtns/Title.png", 312, 122, W / 2, H / 2 - 50);
   menu->tumbix->setScale(3.5);
@@ -200,7 +208,6 @@ WinScreenPtr GameMenuModule::newWin() {
   auto& d = engine::display();
   const auto& g = app::globals();
   const double W = g.contentW, H = g.contentH;
-  const Edges edge = screenEdges();
 
   // A second win screen without cleanWin between lets go of the sheet it replaces.
   if (MCPWinSheet) MCPWinSheet->release();
@@ -225,7 +232,6 @@ WinScreenPtr GameMenuModule::newWin() {
   win->levelName = app::newScaledText("", 0, 0, kFont, 35, w);
   win->levelName->setFillColor(kHalfBlack);
   win->levelName->setReferencePoint(engine::RefPoint::CenterRight);
-  win->levelName->setPosition(edge.right - 70, edge.top + 30);
   hide(*win->levelName, 0);
   win->WinPoster = engine::newSprite(w, posterSet(MCPWinSheet));
   win->WinPoster->setPosition(W / 5 * 1.5, H / 8 * 6.2);
@@ -240,21 +246,24 @@ WinScreenPtr GameMenuModule::newWin() {
                             "levelSelectTransition");
   hide(*win->levelSel, 0);
 
+  // The name 12 from the right edge (70 while there is none), made smaller when it is long so
+  // that it ends short of the restart button.
   auto& db = app::db();
   if (db.isOpen()) {
     if (auto row = db.levelRow(g.selectedLvl, {app::LevelColumn::LevelName})) {
       const auto column = app::columnName(app::LevelColumn::LevelName);
-      if (row->has(column)) {
-        auto& name = *win->levelName;
-        name.setText(row->asText(column));
-        name.setPosition(edge.right - 12, edge.top + 30);
-        // A long name is made smaller so that it ends short of the restart button.
-        const double room = name.x() - (edge.left + kRestartW * 1.3 + 8);
-        const double shown = name.width() * name.xScale();
-        if (shown > room) name.setScale(name.xScale() * room / shown);
-      }
+      if (row->has(column)) win->levelName->setText(row->asText(column));
     }
   }
+  const double textScale = win->levelName->xScale();
+  byEdges(win->levelName, [textScale](engine::DisplayObject& o, const engine::ScreenEdges& e) {
+    auto& name = static_cast<engine::Text&>(o);
+    name.setScale(textScale);
+    name.setPosition(e.right - (name.text().empty() ? 70 : 12), e.top + 30);
+    const double room = name.x() - (e.left + kRestartW * 1.3 + 8);
+    const double shown = name.width() * textScale;
+    if (shown > room) name.setScale(textScale * room / shown);
+  });
   return win;
 }
 

@@ -244,6 +244,11 @@ void PlayGame::launchCat(const engine::TouchEvent& e) {
   }
   const double theta = std::atan2(ay, ax);
   if (!inputFrozen) {
+    // The cat may be flung while it is still carried onto its perch: it leaves from where that
+    // carry ends, and the carry does not go on moving it in flight.
+    auto snapping = std::move(snaps);
+    snaps.clear();
+    for (auto h : snapping) engine::Engine::get().tweens().finish(h);
     c.animate = true;
     spr.prepare(jumpSequenceFor(engine::radToDeg(theta)));
     if (auto lp = launchPerch.lock()) {

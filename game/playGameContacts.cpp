@@ -161,6 +161,10 @@ void PlayGame::splat() {
   });
 }
 
+double PlayGame::standingY(double surface) {
+  return surface - levels::catTypeSpec(cat().catType).boxBottom - physics().restingGap();
+}
+
 bool PlayGame::onCatCollision(const engine::CollisionEvent& e) {
   if (leaving || !e.other || !levelRecord) return true;
   auto& other = *e.other;
@@ -196,7 +200,11 @@ bool PlayGame::onCatCollision(const engine::CollisionEvent& e) {
       statics().top = spec->offset;
       TweenParams p;
       p.time = spec->snapMs;
-      p.y = other.y() - spec->offset - 20;
+      // The cat ends standing on the perch's surface, at rest, so that it can be flung at once.
+      const double x = spec->movesX ? other.x() : spr.x();
+      auto* pb = engine::bodyOf(other);
+      const auto surface = pb ? pb->surfaceAt(x) : std::nullopt;
+      p.y = standingY(surface.value_or(other.y() - spec->offset));
       p.rotation = other.rotation();
       if (spec->movesX) p.x = other.x();
       std::weak_ptr<engine::DisplayObject> wp = ptr(other);
@@ -205,6 +213,9 @@ bool PlayGame::onCatCollision(const engine::CollisionEvent& e) {
         if (auto* b = catBody()) b->setLinearVelocity(0, 0);
         auto po = wp.lock();
         if (!po) return;
+        // The cat stands on the perch now, whatever it touched while it was carried there (a
+        // coin it passed): the next launch leaves from this perch.
+        perch = po;
         if (auto* pb = engine::bodyOf(*po)) pb->setSensor(false);
         if (light)
           if (auto* s = asSprite(po.get())) {
@@ -214,7 +225,8 @@ bool PlayGame::onCatCollision(const engine::CollisionEvent& e) {
             sound(next);
           }
       };
-      engine::transitionTo(spr.shared_from_this(), p);
+      std::erase_if(snaps, [](engine::TweenHandle h) { return !engine::Engine::get().tweens().isActive(h); });
+      snaps.push_back(engine::transitionTo(spr.shared_from_this(), p));
     }
     c.animate = false;
     perch = ptr(other);

@@ -30,7 +30,7 @@ struct Visit {
   bool leaving = false;
   std::weak_ptr<engine::Group> back, front;
   std::weak_ptr<engine::DisplayObject> soundButton;
-  engine::ListenerToken frame, key, resize;
+  engine::ListenerToken frame, key;
 };
 
 // Starts a timer outside every scene's scope: the pauses of notes and flocks outlive the visit.
@@ -201,14 +201,9 @@ engine::GroupPtr create(const engine::SceneParams&) {
   if (isAndroid()) {
     // At the screen's top-left corner, which lies beyond the content area beside a letterbox;
     // it follows the corner when the window changes size.
-    auto atCorner = [](engine::DisplayObject& b) {
-      const auto& dd = engine::display();
-      b.setPosition(0.75 * 29 + dd.screenOriginX(), 0.75 * 30 + dd.screenOriginY());
-    };
     exitButton = image(front.get(), "exit", "Sprites/MenuAndBtns/BtnMainExit.png", 29, 30, 0, 0);
-    atCorner(*exitButton);
-    v->resize = d.addResizeListener([atCorner, b = std::weak_ptr<engine::DisplayObject>(exitButton)] {
-      if (auto e = b.lock()) atCorner(*e);
+    d.placeByScreenEdges(exitButton, [](engine::DisplayObject& b, const engine::ScreenEdges& e) {
+      b.setPosition(0.75 * 29 + e.left, 0.75 * 30 + e.top);
     });
   }
   auto sound = image(front.get(), "sound", "Sprites/MenuAndBtns/BtnMainSound.png", 70, 53, W / 13, H * 0.565);
@@ -261,12 +256,9 @@ engine::GroupPtr create(const engine::SceneParams&) {
   });
 
   if (auto* scope = engine::Scope::current()) {
-    const engine::ListenerToken key = v->key, resize = v->resize;
-    scope->onEnd([key, resize] {
-      if (auto* e = engine::Engine::instance()) {
-        e->input().removeKeyListener(key);
-        e->display().removeResizeListener(resize);
-      }
+    const engine::ListenerToken key = v->key;
+    scope->onEnd([key] {
+      if (auto* e = engine::Engine::instance()) e->input().removeKeyListener(key);
     });
   }
 

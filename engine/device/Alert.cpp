@@ -34,7 +34,8 @@ bool AlertOverlay::showAlert(const std::string& title, const std::string& messag
   title_ = title;
   message_ = message;
   buttons_ = std::move(buttons);
-  callback_ = std::move(callback);
+  // The answer belongs to whoever asked, whatever scene is current when it comes.
+  callback_ = Scope::bind(std::move(callback));
   backDown_ = false;
 
   const int cw = engine_.display().contentWidth(), ch = engine_.display().contentHeight();
@@ -133,7 +134,7 @@ void AlertOverlay::showAlertInTurn(const std::string& title, const std::string& 
     showAlert(title, message, std::move(buttons), std::move(callback));
     return;
   }
-  waiting_.push_back({title, message, std::move(buttons), std::move(callback)});
+  waiting_.push_back({title, message, std::move(buttons), Scope::bind(std::move(callback))});
 }
 
 bool AlertOverlay::answerAlert(int index) {

@@ -218,22 +218,36 @@ const std::string& GameNetwork::titleOf(const std::string& identifier) const {
 
 void GameNetwork::showBanner(const std::string& identifier) {
   hideBanner();
-  const int cw = engine_.display().contentWidth();
+  // The banner lives outside every scene: no scene's end takes its timer or its place with it.
+  Scope::Enter none(nullptr);
+  const double cw = engine_.display().contentWidth();
   banner_ = std::make_shared<Group>();
   banner_->name = "achievementBanner";
   bannerText_ = titleOf(identifier);
-  auto panel = std::make_shared<Rect>(cw - 24.0, 52);
-  panel->setPosition(cw / 2.0, 38);
+  // One slim line at the foot of the screen: the screens keep their headings, scores and level
+  // names at the top, and nothing there is hidden while the banner shows.
+  auto panel = std::make_shared<Rect>(cw - 24, kBannerHeight);
   panel->setFillColor(kBannerFill);
-  panel->setCornerRadius(10);
+  panel->setCornerRadius(kBannerHeight / 2);
+  panel->setPosition(cw / 2, -kBannerHeight / 2);
   banner_->insert(panel);
-  overlaykit::addLines(*banner_, {"Achievement Unlocked"}, cw / 2.0, 16, 13, kDim);
-  const auto lines = overlaykit::wrapText(bannerText_, overlaykit::kFont, 15, cw - 48.0);
-  overlaykit::addLines(*banner_, {lines.empty() ? std::string() : lines.front()}, cw / 2.0, 34, 15, kLight);
+  auto label = std::make_shared<Text>("Achievement Unlocked", overlaykit::kFont, 12);
+  label->setFillColor(kDim);
+  const auto lines = overlaykit::wrapText(bannerText_, overlaykit::kFont, 13, cw - 64 - label->width());
+  auto title = std::make_shared<Text>(lines.empty() ? std::string() : lines.front(), overlaykit::kFont, 13);
+  title->setFillColor(kLight);
+  const double gap = 8, left = (cw - label->width() - gap - title->width()) / 2;
+  label->setReferencePoint(RefPoint::CenterLeft);
+  label->setPosition(left, -kBannerHeight / 2);
+  title->setReferencePoint(RefPoint::CenterLeft);
+  title->setPosition(left + label->width() + gap, -kBannerHeight / 2);
+  banner_->insert(label);
+  banner_->insert(title);
+  engine_.display().placeByScreenEdges(
+      banner_, [](DisplayObject& b, const ScreenEdges& e) { b.setPosition(0, e.bottom - kBannerMargin); });
   // Over the service's view, under an open alert; the banner takes no touches.
   const int viewAt = view_ ? engine_.overlay().indexOf(view_.get()) : -1;
   engine_.overlay().insertAt(static_cast<size_t>(viewAt + 1), banner_);
-  Scope::Enter none(nullptr);
   bannerTimer_ = engine_.timers().performWithDelay(kBannerMs, [this](const TimerEvent&) { hideBanner(); });
 }
 

@@ -115,6 +115,8 @@ class ScriptedGameNetworkBackend : public GameNetworkBackend {
 class GameNetwork {
  public:
   static constexpr double kBannerMs = 3000;
+  // The banner's height, and its gap above the screen's bottom edge, in content units.
+  static constexpr double kBannerHeight = 22, kBannerMargin = 4;
 
   GameNetwork(Engine& engine, std::unique_ptr<GameNetworkBackend> backend);
   ~GameNetwork();

@@ -19,6 +19,27 @@ void Display::setWindowSize(int pxW, int pxH) {
   if (changed) resized_.dispatch();
 }
 
+ScreenEdges Display::screenEdges() const {
+  const double left = screenOriginX(), top = screenOriginY();
+  return {left, top, left + winW_ / scale_, top + winH_ / scale_};
+}
+
+void Display::placeByScreenEdges(const DisplayPtr& obj, EdgePlacement place) {
+  if (!obj || !place) return;
+  place(*obj, screenEdges());
+  auto token = std::make_shared<ListenerToken>();
+  *token = resized_.add([this, token, weak = std::weak_ptr<DisplayObject>(obj), place = std::move(place)] {
+    if (auto o = weak.lock())
+      place(*o, screenEdges());
+    else
+      resized_.remove(*token);
+  });
+  if (Scope* s = Scope::current())
+    s->onEnd([token] {
+      if (auto* e = Engine::instance()) e->display().removeResizeListener(*token);
+    });
+}
+
 bool Display::fileExists(const std::string& rel) const {
   auto it = fileCache_.find(rel);
   if (it != fileCache_.end()) return it->second;

@@ -14,6 +14,11 @@
 
 namespace engine {
 
+// The device screen's edges in content coordinates (beyond the content area beside a letterbox).
+struct ScreenEdges {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // The content area (320 x 480 by default), letterboxed and centred in the window, and the
 // constructors of display objects.
 class Display {
@@ -27,6 +32,11 @@ class Display {
   void setWindowSize(int pxW, int pxH);
   ListenerToken addResizeListener(std::function<void()> fn) { return resized_.add(std::move(fn)); }
   void removeResizeListener(ListenerToken t) { resized_.remove(t); }
+  ScreenEdges screenEdges() const;
+  // Places an object by the screen's edges now, and again whenever the screen changes size, for
+  // as long as the object lives and the scope current now (the scene being built) lasts.
+  using EdgePlacement = std::function<void(DisplayObject&, const ScreenEdges&)>;
+  void placeByScreenEdges(const DisplayPtr& obj, EdgePlacement place);
   int windowWidth() const { return winW_; }
   int windowHeight() const { return winH_; }
   int contentWidth() const { return contentW_; }

@@ -8,6 +8,7 @@
 #include "engine/Events.hpp"
 #include "engine/display/DisplayObject.hpp"
 #include "engine/time/Listeners.hpp"
+#include "engine/time/Scope.hpp"
 
 namespace engine {
 
@@ -15,7 +16,8 @@ using KeyHandler = std::function<bool(const KeyEvent&)>;
 using SystemHandler = std::function<void(const SystemEvent&)>;
 
 // Touches, wheel turns, keys and system events. Events are queued as they arrive and delivered at
-// the start of the next tick, in arrival order.
+// the start of the next tick, in arrival order. A listener runs with the scope that was current
+// when it was added (Scope::bind).
 class Input {
  public:
   void queueTouch(TouchPhase phase, int id, double x, double y);
@@ -39,17 +41,19 @@ class Input {
   DisplayObject* focusOfAllTouches() const;
   void objectRemoved(DisplayObject* obj);
 
-  ListenerToken addTouchListener(TouchHandler h) { return touch_.add(std::move(h)); }
+  ListenerToken addTouchListener(TouchHandler h) { return touch_.add(Scope::bind(std::move(h))); }
   void removeTouchListener(ListenerToken t) { touch_.remove(t); }
   // Wheel listeners: the most recently added is asked first; true claims the turn.
-  ListenerToken addWheelListener(WheelHandler h) { return wheel_.add(std::move(h)); }
+  ListenerToken addWheelListener(WheelHandler h) { return wheel_.add(Scope::bind(std::move(h))); }
   void removeWheelListener(ListenerToken t) { wheel_.remove(t); }
   // Key listeners: the most recently added is asked first; true claims the key.
-  ListenerToken addKeyListener(KeyHandler h) { return keys_.add(std::move(h)); }
+  ListenerToken addKeyListener(KeyHandler h) { return keys_.add(Scope::bind(std::move(h))); }
   void removeKeyListener(ListenerToken t) { keys_.remove(t); }
-  ListenerToken addSystemListener(SystemHandler h) { return system_.add(std::move(h)); }
+  ListenerToken addSystemListener(SystemHandler h) { return system_.add(Scope::bind(std::move(h))); }
   void removeSystemListener(ListenerToken t) { system_.remove(t); }
-  ListenerToken addMemoryWarningListener(std::function<void()> h) { return memory_.add(std::move(h)); }
+  ListenerToken addMemoryWarningListener(std::function<void()> h) {
+    return memory_.add(Scope::bind(std::move(h)));
+  }
   void removeMemoryWarningListener(ListenerToken t) { memory_.remove(t); }
   // A key filter asked before every listener (the alert overlay uses it).
   void setModalKeyHandler(KeyHandler h) { modalKey_ = std::move(h); }

@@ -39,7 +39,9 @@ enum class Effect { None, Fade };
 // when its module differs from the new one, the old module's `clean` runs.
 //
 // The current scene's scope stays current while it is shown, so what its handlers start later
-// is also recorded there and ends with the scene.
+// is also recorded there and ends with the scene. What a scene's own timers, tweens, listeners
+// and alert answers start belongs to that scene whatever scene is current when they run
+// (Scope::bind): a scene built during a change keeps what they start before it is shown.
 class SceneManager {
  public:
   static constexpr double kFadeOutMs = 100;

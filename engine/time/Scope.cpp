@@ -13,6 +13,19 @@ Scope* g_current = nullptr;
 Scope* Scope::current() { return g_current; }
 void Scope::setCurrent(Scope* s) { g_current = s; }
 
+Scope::Within::Within(const Ref& owner) {
+  Scope* s = resolve(owner);
+  if (!s) return;
+  entered_ = true;
+  hadPrev_ = current() != nullptr;
+  if (hadPrev_) prev_ = current()->ref();
+  setCurrent(s);
+}
+
+Scope::Within::~Within() {
+  if (entered_) setCurrent(hadPrev_ ? resolve(prev_) : nullptr);
+}
+
 void Scope::track(TimerHandle h) {
   timers_.push_back(h);
   if (timers_.size() > 256) prune();

@@ -13,7 +13,7 @@ TimerHandle Timers::performWithDelay(double delayMs, TimerFn fn, int iterations)
   t.delay = std::max(0.0, delayMs);
   t.due = now_ + t.delay;
   t.iterations = std::max(0, iterations);
-  t.fn = std::move(fn);
+  t.fn = Scope::bind(std::move(fn));
   const TimerHandle h{next_++};
   timers_.emplace(h.id, std::move(t));
   if (Scope* s = Scope::current()) s->track(h);

@@ -15,6 +15,7 @@ TweenHandle Tweens::to(const std::shared_ptr<DisplayObject>& target, TweenParams
   t.target = target;
   t.raw = target.get();
   t.p = std::move(p);
+  t.p.onComplete = Scope::bind(std::move(t.p.onComplete));
   t.p.time = std::max(0.0, t.p.time);
   t.p.delay = std::max(0.0, t.p.delay);
   t.start = now_;
@@ -53,6 +54,18 @@ void Tweens::apply(Tween& t, DisplayObject& o, double f) {
 }
 
 void Tweens::cancel(TweenHandle h) { tweens_.erase(h.id); }
+
+void Tweens::finish(TweenHandle h) {
+  auto it = tweens_.find(h.id);
+  if (it == tweens_.end()) return;
+  Tween t = std::move(it->second);
+  tweens_.erase(it);
+  auto obj = t.target.lock();
+  if (!obj || obj->isRemoved()) return;
+  if (!t.started) begin(t, *obj);
+  apply(t, *obj, 1.0);
+  if (t.p.onComplete) t.p.onComplete(*obj);
+}
 
 void Tweens::pause(TweenHandle h) {
   auto it = tweens_.find(h.id);

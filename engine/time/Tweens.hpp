@@ -26,6 +26,9 @@ class Tweens {
  public:
   TweenHandle to(const std::shared_ptr<DisplayObject>& target, TweenParams p);
   void cancel(TweenHandle h);
+  // Ends a running tween now: its target takes the end values and its completion runs.
+  // Harmless on an ended handle; a tween whose target is gone just stops.
+  void finish(TweenHandle h);
   void pause(TweenHandle h);
   void resume(TweenHandle h);
   bool isActive(TweenHandle h) const;

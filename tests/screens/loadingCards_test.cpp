@@ -49,6 +49,34 @@ TEST(ReviewPrompt, EachAnswer) {
   }
 }
 
+TEST(ReviewPrompt, AnAnswerWhileTheCardFadesInStillLeadsToPlay) {
+  // The prompt opens as the card is built, while the screen before it is still shown; an answer
+  // then, or while the card fades in, must not be lost with the screen it replaces.
+  struct Case {
+    int afterTicks;  // from the change's start; the card is shown from the 4th tick
+    bool backKey;    // the back key closes the prompt, else "Not Now" is touched
+  } cases[] = {{1, false}, {2, true}, {5, false}, {7, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.afterTicks);
+    ScreensGame g;
+    ASSERT_TRUE(g.waitFor("mainMenu"));
+    app::globals().selectedLvl = 13;
+    ASSERT_TRUE(g.scenes().gotoScene("changeLevel"));
+    g.ticks(c.afterTicks - (c.backKey ? 1 : 0));
+    ASSERT_TRUE(g.alerts().isAlertOpen());
+    if (c.backKey) {
+      g.key("back", engine::KeyPhase::Down);
+      g.eng().input().queueKey("back", engine::KeyPhase::Up);
+    } else {
+      g.alerts().answerAlert(2);
+    }
+    ASSERT_TRUE(g.scenes().isChanging());
+    g.ticks(1);
+    EXPECT_FALSE(g.alerts().isAlertOpen());
+    ASSERT_TRUE(g.waitFor("playGame", 1700));
+  }
+}
+
 TEST(ReviewPrompt, ShownOnlyBeforeLevels13And25UntilAnswered) {
   struct Case {
     int level;

@@ -1,7 +1,13 @@
 // The level statistics texts, the global totals, and the reset of progress.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ScreensGame.hpp"
+#include "engine/device/GameNetwork.hpp"
 
 using namespace screens_test;
 
@@ -115,4 +121,44 @@ TEST(GlobalStats, ResetClearsProgressButKeepsNamesAndSound) {
   ASSERT_TRUE(g.waitFor("levelSelect"));
   EXPECT_EQ(g.sequenceOf("pageIndicator"), "left");
   EXPECT_EQ(g.sequenceOf("level2"), "locked");
+}
+
+// Level selection unlocks an achievement on its first visit of a run, and its banner shows for
+// three seconds; a player who picks a level at once reads the pop-up's level name and counters
+// meanwhile. The banner keeps to the screen's foot, clear of every text, whatever the window.
+TEST(LevelStats, TheAchievementBannerLeavesEveryTextClear) {
+  for (const auto& [w, h] : {std::pair{480, 720}, std::pair{800, 720}, std::pair{480, 900}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    ScreensGame g({.windowW = w, .windowH = h});
+    ASSERT_TRUE(g.waitFor("mainMenu"));
+    g.ticks(3);
+    g.tap("play");
+    ASSERT_TRUE(g.waitFor("levelSelect"));
+    g.touch(65, 65);  // level 1
+    for (int i = 0; i < 30 && !g.scenes().popup(); ++i) g.ticks(1);
+    ASSERT_NE(g.scenes().popup(), nullptr);
+    g.ticks(10);
+    auto& net = g.game->network();
+    ASSERT_TRUE(net.isBannerShown());
+    ASSERT_EQ(g.eng().overlay().numChildren(), 1u);
+    const auto banner = g.eng().overlay().children().front()->contentBounds();
+    const auto& d = g.eng().display();
+    const double bottom = d.screenOriginY() + h / d.pixelScale();
+    EXPECT_NEAR(banner.yMax, bottom - engine::GameNetwork::kBannerMargin, 1e-6);
+    EXPECT_GE(banner.xMin, d.screenOriginX());
+    std::vector<const engine::Text*> texts;
+    std::function<void(const engine::Group&)> collect = [&](const engine::Group& group) {
+      for (const auto& c : group.children()) {
+        if (!c->isVisible()) continue;
+        if (auto* t = dynamic_cast<const engine::Text*>(c.get()); t && !t->text().empty()) texts.push_back(t);
+        if (c->isGroup()) collect(static_cast<const engine::Group&>(*c));
+      }
+    };
+    collect(*g.scenes().popup());
+    collect(*g.scenes().currentScene());
+    ASSERT_NE(g.find("level_name"), nullptr);
+    EXPECT_FALSE(texts.empty());
+    for (const auto* t : texts)
+      EXPECT_FALSE(t->contentBounds().intersects(banner)) << '"' << t->text() << '"';
+  }
 }

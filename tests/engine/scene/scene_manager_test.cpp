@@ -211,6 +211,45 @@ TEST_F(Scenes, TimersOfADestroyedSceneAreCancelled) {
   EXPECT_EQ(nextTimer, 1);  // the new scene's own timer runs on
 }
 
+TEST_F(Scenes, WhatASceneStartsBeforeItIsShownStaysItsOwn) {
+  // While B is built and faded in, A is still the current scene; what B's own timer and key
+  // listener start meanwhile belongs to B: it outlives A, and goes when B goes.
+  add("A");
+  add("C");
+  int fromTimer = 0, fromKey = 0;
+  sm.registerModule("B", {[&](const SceneParams&) {
+                            eng.timers().performWithDelay(10, [&](const TimerEvent&) {
+                              eng.timers().performWithDelay(1000, [&](const TimerEvent&) { ++fromTimer; });
+                            });
+                            eng.input().addKeyListener([&](const KeyEvent&) {
+                              eng.timers().performWithDelay(1000, [&](const TimerEvent&) { ++fromKey; });
+                              return true;
+                            });
+                            return eng.display().newGroup();
+                          },
+                          {}});
+  sm.gotoScene("A", Effect::None);
+  runUntilDone();
+  for (bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced);
+    fromTimer = fromKey = 0;
+    sm.gotoScene("B", Effect::Fade);
+    eng.input().queueKey("x", KeyPhase::Down);
+    eng.tick();
+    ASSERT_EQ(sm.currentSceneName(), "A");
+    runUntilDone();
+    if (replaced) {
+      sm.gotoScene("C", Effect::None);
+      runUntilDone();
+    }
+    eng.runTicks(40);
+    EXPECT_EQ(fromTimer, replaced ? 0 : 1);
+    EXPECT_EQ(fromKey, replaced ? 0 : 1);
+    sm.gotoScene("A", Effect::None);
+    runUntilDone();
+  }
+}
+
 TEST_F(Scenes, PopupRules) {
   int scene = 0, popupTouches = 0, built = 0;
   add("A", &scene);

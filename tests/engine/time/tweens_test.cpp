@@ -96,6 +96,27 @@ TEST(Tweens, CancelPauseResumeAndRemovedTargets) {
   EXPECT_NEAR(a->x(), 200, 1e-9);
 }
 
+TEST(Tweens, FinishingEndsATweenAtItsEndValuesAndCallsBack) {
+  Engine e;
+  auto a = std::make_shared<Group>();
+  e.stage().insert(a);
+  int done = 0;
+  const TweenHandle h =
+      e.tweens().to(a, {.time = 300, .x = 300, .y = 30, .onComplete = [&](DisplayObject&) { ++done; }});
+  const TweenHandle later = e.tweens().to(a, {.time = 300, .delay = 1000, .alpha = 0});
+  e.runTicks(3);
+  e.tweens().finish(h);
+  e.tweens().finish(later);  // still in its delay: it starts and ends at once
+  EXPECT_DOUBLE_EQ(a->x(), 300);
+  EXPECT_DOUBLE_EQ(a->y(), 30);
+  EXPECT_DOUBLE_EQ(a->alpha(), 0);
+  EXPECT_EQ(done, 1);
+  e.tweens().finish(h);  // ended: nothing more
+  e.runTicks(10);
+  EXPECT_EQ(done, 1);
+  EXPECT_FALSE(e.tweens().isActive(h));
+}
+
 TEST(Tweens, EasingIsApplied) {
   Engine e;
   auto obj = std::make_shared<Group>();

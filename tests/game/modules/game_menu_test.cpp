@@ -277,6 +277,45 @@ TEST(WinScreen, EveryLevelNameClearsTheRestartButton) {
   }
 }
 
+// A long name made smaller for a narrow window grows back when the window widens, and stays 12
+// from the screen's moving right edge and clear of the restart button.
+TEST(WinScreen, TheLevelNameFollowsAResize) {
+  testing_support::Headless screen(480, 720);
+  for (const auto& f : app::config().fonts) setFontFile(f.name, f.file);
+  app::resetGlobals();
+  testing_support::TempDir docs;
+  ASSERT_TRUE(app::globals().db.init(docs.path, TUMBIX_ASSETS_DIR, false).ok);
+  auto menu = game::gameMenu().newMenu();
+  game::WinScreenPtr win;
+  auto shownSize = [&] { return win->levelName->size() * win->levelName->yScale(); };
+  for (int level = 1; level <= 36 && (!win || shownSize() >= 35 - 1e-9); ++level) {
+    if (win) win->removeSelf();
+    app::globals().selectedLvl = level;
+    win = game::gameMenu().newWin();
+  }
+  ASSERT_LT(shownSize(), 35 - 1e-9) << "no level name long enough to be made smaller";
+  const double narrow = shownSize();
+  win->levelName->setVisible(true);
+  const auto& d = screen.eng.display();
+  for (const auto& [w, h] : {std::pair{800, 720}, std::pair{480, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    screen.platform.resize(w, h);
+    const auto b = win->levelName->contentBounds();
+    EXPECT_NEAR(b.xMax, d.screenOriginX() + w / d.pixelScale() - 12, 1e-6);
+    EXPECT_GE(b.xMin, menu->restart->contentBounds().xMax + 8 - 1e-6);
+    if (w == 800) {
+      EXPECT_GT(shownSize(), narrow);
+    } else {
+      EXPECT_NEAR(shownSize(), narrow, 1e-9);
+    }
+  }
+  win->removeSelf();
+  game::gameMenu().cleanWin();
+  menu->removeSelf();
+  app::unrequire(game::kGameMenuModule);
+  app::resetGlobals();
+}
+
 TEST_F(MenuTest, CleaningReleasesTheSheetsAndTheirSprites) {
   auto& module = game::gameMenu();
   module.cleanWin();  // nothing built yet: nothing happens

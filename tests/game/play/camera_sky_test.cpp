@@ -186,16 +186,17 @@ TEST_P(AnchorsFromStart, NearAnEdgeTheAnchorMovesTowardIt) {
   plot.catX = c.catX;
   plot.catY = c.catY;
   plot.fg = {{ObjType::Bush5, 800, 1200}};
-  plot.mg = {{ObjType::Ledge, c.catX, c.catY + 28}};
+  // The cat stands on its ledge at its start: the ledge's top lies 8 above its centre, the cat's
+  // body reaches 17 below the cat's centre and rests 1.2 above that top.
+  plot.mg = {{ObjType::Ledge, c.catX, c.catY + 26.2}};
   openPlot(plot, kYardLevel);
   ASSERT_DOUBLE_EQ(pg().levelRecord->xScale(), 0.2);
-  EXPECT_NEAR(pg().cameraAnchorX, c.anchorX, 1e-9) << c.what;
-  EXPECT_NEAR(pg().cameraAnchorY, c.anchorY, 1e-9) << c.what;
+  EXPECT_NEAR(pg().cameraAnchorX, c.anchorX, 1e-3) << c.what;
+  EXPECT_NEAR(pg().cameraAnchorY, c.anchorY, 1e-3) << c.what;
   skipIntro();
-  // (The cat has dropped a little onto its ledge since, and the camera follows it.)
   const auto at = catOnScreen();
   EXPECT_NEAR(at.x, c.anchorX, 0.01) << c.what;
-  EXPECT_NEAR(at.y, c.anchorY, 3.0) << c.what;
+  EXPECT_NEAR(at.y, c.anchorY, 0.01) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -303,6 +304,54 @@ INSTANTIATE_TEST_SUITE_P(
                       PassCase{ObjType::WireAcross, false}, PassCase{ObjType::WindGustRight, false},
                       PassCase{ObjType::VentIn, false}),
     [](const auto& info) { return std::string(levels::toString(info.param.type)); });
+
+// The HUD, the pause overlay and the skyline keep to the screen's edges as the window changes
+// size during play, in both play scenes: on a screen wider or taller than the content area the
+// edges lie beyond it.
+class ScreenEdges : public PlayFixture, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    scene = GetParam();
+    PlayFixture::SetUp();
+  }
+};
+
+TEST_P(ScreenEdges, TheHudAndThePauseOverlayFollowAResize) {
+  open();
+  skipIntro();
+  auto& m = *pg().menu;
+  for (const auto& [w, h] :
+       {std::pair{480, 720}, std::pair{800, 720}, std::pair{480, 900}, std::pair{320, 480}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    headless->platform.resize(w, h);
+    ticks(1);
+    const double s = std::min(w / 320.0, h / 480.0);
+    const double left = -(w / s - 320) / 2, top = -(h / s - 480) / 2, right = 320 - left, bottom = 480 - top;
+    const struct {
+      const char* what;
+      const engine::DisplayObject* obj;
+      double x, y;
+    } parts[] = {{"restart", m.restart.get(), left + 29.6, top + 32.3},
+                 {"score", m.timer_txt.get(), right - 95, top + 31},
+                 {"score plate", m.txtbg.get(), right - 105, top + 29},
+                 {"poster", m.UIPoster.get(), 160, top + 30},
+                 {"level select", m.exit.get(), right - 33.6, top + 100},
+                 {"sound on", m.soundOn.get(), right - 33.6, top + 175},
+                 {"sound off", m.soundOff.get(), right - 33.6, top + 175},
+                 {"info", m.info.get(), right - 33.6, top + 250},
+                 {"help", m.help.get(), right - 33.6, top + 325},
+                 {"skyline", pg().farBackground.get(), 160, bottom}};
+    for (const auto& p : parts) {
+      const auto at = p.obj->parentToContent({p.obj->x(), p.obj->y()});
+      EXPECT_NEAR(at.x, p.x, 1e-6) << p.what;
+      EXPECT_NEAR(at.y, p.y, 1e-6) << p.what;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScenes, ScreenEdges,
+                         ::testing::Values(game::kPlayGameScene, game::kPlayGameCompareScene),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace playtest

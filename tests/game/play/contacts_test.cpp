@@ -164,5 +164,115 @@ TEST_F(LabFixture, ContactsAfterAShortFallMoveTheFallOrigin) {
   }
 }
 
+// A fling made while the cat is still being carried onto its perch leaves from where that carry
+// ends, and the carry no longer holds the cat once it flies.
+TEST_F(LabFixture, AFlingDuringTheSnapLeavesFromThePerch) {
+  openLab({});
+  auto* ledgeB = pg().levelRecord->mg->ofType(ObjType::Ledge).at(1);
+  auto& spr = pg().catSprite();
+  spr.setPosition(660, 680);  // off the ledge's centre, a short drop above it
+  ticks(1);
+  for (int i = 0; i < 20 && pg().perch.lock().get() != ledgeB; ++i) ticks(1);
+  ASSERT_EQ(pg().perch.lock().get(), ledgeB);
+  const auto c = catOnScreen();
+  touch(engine::TouchPhase::Began, c.x, c.y);
+  touch(engine::TouchPhase::Moved, c.x, c.y + 60);
+  touch(engine::TouchPhase::Ended, c.x, c.y + 60);
+  ticks(1);
+  ASSERT_TRUE(pg().cat().readyToJump);
+  for (int i = 0; i < 3 && pg().jumpCount == 0; ++i) ticks(1);
+  ASSERT_EQ(pg().jumpCount, 1);
+  EXPECT_NEAR(spr.x(), 650, 1.5);  // from where the snap puts it, after one step of flight
+  // Rising at once and on, drifting sideways at one steady speed: nothing carries it.
+  double x = spr.x(), y = spr.y(), dx = 0;
+  for (int i = 0; i < 5; ++i) {
+    ticks(1);
+    EXPECT_LT(spr.y(), y - 5) << "tick " << i;
+    if (i > 0) {
+      EXPECT_NEAR(spr.x() - x, dx, 0.01) << "tick " << i;
+    }
+    dx = spr.x() - x;
+    x = spr.x();
+    y = spr.y();
+  }
+}
+
+// The cat stands still, and a drag from it aims, from the first tick at which it may be flung:
+// when play starts (the level puts it a little above its ledge), when the snap onto a perch has
+// ended, when play resumes after a pause taken during that snap, and when play goes on after a
+// restart.
+enum class Moment { PlayStarts, SnapEnds, ResumeAfterAPauseDuringTheSnap, RestartEnds };
+
+struct RestCase {
+  const char* name;
+  Moment moment;
+};
+
+void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
+
+class AtRest : public LabFixture, public ::testing::WithParamInterface<RestCase> {
+ protected:
+  template <class Done>
+  void until(Done done) {
+    for (int i = 0; i < 300 && !done(); ++i) ticks(1);
+    ASSERT_TRUE(done());
+  }
+  void backKey() {
+    key("back", engine::KeyPhase::Down);
+    key("back", engine::KeyPhase::Up);
+  }
+  void reach(Moment m) {
+    if (m == Moment::PlayStarts) {
+      open(kYardLevel);
+      touch(engine::TouchPhase::Began, 20, 460);
+      touch(engine::TouchPhase::Ended, 20, 460);
+      until([&] { return pg().playStarted; });
+      return;
+    }
+    openLab({});
+    if (m == Moment::RestartEnds) {
+      auto& b = *pg().menu->restart;
+      const auto p = b.parentToContent({b.x(), b.y()});
+      touch(engine::TouchPhase::Began, p.x, p.y);
+      touch(engine::TouchPhase::Ended, p.x, p.y);
+      ticks(2);
+      until([&] { return !pg().menu->flash->isVisible() && !pg().inputFrozen; });
+      return;
+    }
+    auto* ledgeB = pg().levelRecord->mg->ofType(ObjType::Ledge).at(1);
+    fling(Arrival::OntoB);
+    until([&] { return pg().perch.lock().get() == ledgeB; });
+    if (m == Moment::SnapEnds) {
+      ticks(4);  // the 120 ms snap
+      return;
+    }
+    backKey();
+    ticks(20);
+    backKey();
+    until([&] { return !pg().inputFrozen && !pg().menu->paused; });
+  }
+};
+
+TEST_P(AtRest, TheCatStandsStillAndAimsAtOnce) {
+  reach(GetParam().moment);
+  if (HasFatalFailure()) return;
+  const auto c = catOnScreen();
+  touch(engine::TouchPhase::Began, c.x, c.y);
+  for (int i = 0; i < 30; ++i) {
+    ticks(1);
+    const auto v = pg().catBody()->getLinearVelocity();
+    EXPECT_LT(std::abs(v.x) + std::abs(v.y), 1) << "tick " << i;
+  }
+  EXPECT_TRUE(pg().cat().readyToJump);
+  EXPECT_TRUE(pg().cat().arrow->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, AtRest,
+    ::testing::Values(RestCase{"PlayStarts", Moment::PlayStarts}, RestCase{"SnapEnds", Moment::SnapEnds},
+                      RestCase{"ResumeAfterAPauseDuringTheSnap", Moment::ResumeAfterAPauseDuringTheSnap},
+                      RestCase{"RestartEnds", Moment::RestartEnds}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace playtest
