@@ -498,6 +498,22 @@ void drawMapped(const PixelView& image, const PixelRect& part, Point p0, Point p
   }
 }
 
+void halve(const PixelView& image, const PixelView& half) {
+  for (int y = 0; y < half.h; ++y) {
+    const uint32_t* a = image.row(2 * y);
+    const uint32_t* b = image.row(2 * y + 1);
+    uint32_t* out = half.row(y);
+    for (int x = 0; x < half.w; ++x) {
+      // Both rows' pairs summed lane by lane, then each channel's four halved twice, rounded.
+      const Lanes top = low(quadOf(a[2 * x], a[2 * x + 1], 0, 0)),
+                  bottom = low(quadOf(b[2 * x], b[2 * x + 1], 0, 0));
+      const Lanes sum = top + bottom;
+      const Lanes four = (sum + __builtin_shufflevector(sum, sum, 4, 5, 6, 7, 0, 1, 2, 3) + 2) >> 2;
+      out[x] = reinterpret_cast<Words>(narrow(four, four))[0];
+    }
+  }
+}
+
 void fillRect(const PixelRect& to, const PixelView& screen, const PixelRect& clip, const Paint& paint) {
   if (screen.empty() || (paint.a == 0 && paint.compose != Compose::Replace)) return;
   const PixelRect shown = intersect(intersect(to, clip), {0, 0, screen.w, screen.h});

@@ -72,6 +72,10 @@ void drawMapped(const PixelView& image, const PixelRect& from, Point topLeft, Po
                 Point bottomLeft, const PixelView& screen, const PixelRect& clip, const Paint& paint,
                 const AlphaMap* map = nullptr);
 
+// The image at half its size into `half` ((w / 2) x (h / 2) pixels), each pixel the mean of
+// the four under it.
+void halve(const PixelView& image, const PixelView& half);
+
 // Fills the rectangle `to` of `screen`, within `clip`, with the paint's colour at its opacity.
 void fillRect(const PixelRect& to, const PixelView& screen, const PixelRect& clip, const Paint& paint);
 

@@ -46,6 +46,16 @@ class SdlTexture : public Texture {
   const AlphaMap* alphaMap() const { return alpha_.get(); }
   // Never reused, unlike the address: names the texture in the caches.
   int64_t serial() const { return serial_; }
+  // The image at half its size, with its map (empty for small images).
+  const PixelView& half() const { return half_; }
+  const AlphaMap* halfMap() const { return halfAlpha_.get(); }
+  void makeHalf() {
+    half_ = {nullptr, pixels_.w / 2, pixels_.h / 2, pixels_.w / 2};
+    halfPx_.resize(size_t(half_.w) * size_t(half_.h));
+    half_.px = halfPx_.data();
+    halve(pixels_, half_);
+    halfAlpha_ = std::make_unique<AlphaMap>(half_);
+  }
 
  private:
   static inline int64_t serials_ = 0;
@@ -53,6 +63,9 @@ class SdlTexture : public Texture {
   std::shared_ptr<bool> alive_;
   PixelView pixels_;
   std::unique_ptr<AlphaMap> alpha_;
+  std::vector<uint32_t> halfPx_;
+  PixelView half_;
+  std::unique_ptr<AlphaMap> halfAlpha_;
   bool opaque_ = false;
   int64_t serial_;
   int w_ = 0, h_ = 0;
@@ -63,6 +76,9 @@ namespace {
 // Images drawn over at least this many pixels are drawn cell by cell, in squares of this side.
 constexpr int kTiledFromPx = 128 * 128;
 constexpr int kTilePx = 64;
+
+// Images at least this wide and high keep a half-size copy for drawing at half size or less.
+constexpr int kHalvedFromPx = 256;
 
 // Cached drawings may hold this much; the least recently drawn go first.
 constexpr size_t kCacheBudget = 48u << 20;
@@ -135,6 +151,23 @@ std::string fontFileProblem(const std::string& path) {
   }
   return {};
 }
+// What an image's part `src` drawn over `to` is drawn from: a large image drawn at half its
+// size or less, from its half-size copy.
+struct Source {
+  const PixelView& pixels;
+  PixelRect part;
+  const AlphaMap* map;
+};
+Source sourceOf(const SdlTexture& tex, const SDL_Rect& src, const PixelRect& to) {
+  const PixelRect part{src.x, src.y, src.x + src.w, src.y + src.h};
+  const PixelView& full = tex.pixels();
+  const bool even = part.x0 % 2 == 0 && part.y0 % 2 == 0 && (part.x1 % 2 == 0 || part.x1 == full.w) &&
+                    (part.y1 % 2 == 0 || part.y1 == full.h);
+  if (tex.half().empty() || !even || to.width() * 2 > src.w || to.height() * 2 > src.h)
+    return {full, part, tex.alphaMap()};
+  return {tex.half(), {part.x0 / 2, part.y0 / 2, part.x1 / 2, part.y1 / 2}, tex.halfMap()};
+}
+
 }  // namespace
 
 void setFontFile(const std::string& name, const std::string& relativePath) {
@@ -290,6 +323,9 @@ TexturePtr SdlRenderer::texture(const std::string& path) {
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   auto tex = std::make_shared<SdlTexture>(t, alive_, pixels, std::move(alpha));
+  // Large images are drawn much smaller while a view zooms out: from a half-size copy made now,
+  // so that drawing never filters from far larger than it draws.
+  if (!pixels.empty() && pixels.w >= kHalvedFromPx && pixels.h >= kHalvedFromPx) tex->makeHalf();
   textures_[path] = tex;
   keep(path, tex);
   return tex;
@@ -453,8 +489,8 @@ void SdlRenderer::drawStraight(const SdlTexture& tex, const SDL_Rect& src, const
     t = scaledCopy(tex, src, to, shown, mirrorX, mirrorY);
     if (!t) {
       SDL_RenderFlush(r_);
-      drawScaled(tex.pixels(), {src.x, src.y, src.x + src.w, src.y + src.h}, to, screen_, view(), paint,
-                 tex.alphaMap(), mirrorX, mirrorY);
+      const Source source = sourceOf(tex, src, to);
+      drawScaled(source.pixels, source.part, to, screen_, view(), paint, source.map, mirrorX, mirrorY);
       return;
     }
     from = {0, 0, shown.width(), shown.height()};
@@ -636,8 +672,9 @@ SDL_Texture* SdlRenderer::scaledCopy(const SdlTexture& tex, const SDL_Rect& src,
                      mirrorX,
                      mirrorY};
   return drawnCopy(key, w, h, true, [&](const PixelView& copy) {
-    drawScaled(tex.pixels(), {src.x, src.y, src.x + src.w, src.y + src.h}, placed, copy, {0, 0, w, h},
-               Paint{255, 255, 255, 255, Compose::Replace}, tex.alphaMap(), mirrorX, mirrorY);
+    const Source from = sourceOf(tex, src, placed);
+    drawScaled(from.pixels, from.part, placed, copy, {0, 0, w, h},
+               Paint{255, 255, 255, 255, Compose::Replace}, from.map, mirrorX, mirrorY);
   });
 }
 

@@ -43,9 +43,17 @@ struct Reference {
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(r, &px);
   }
-  void image(const std::string& file, SDL_FRect px, Uint8 alpha = 255) {
+  // `halved`: the image made half its size by SDL first.
+  void image(const std::string& file, SDL_FRect px, Uint8 alpha = 255, bool halved = false) {
     SDL_Surface* loaded = IMG_Load(file.c_str());
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (halved) {
+      SDL_Surface* half =
+          SDL_CreateRGBSurfaceWithFormat(0, conv->w / 2, conv->h / 2, 32, SDL_PIXELFORMAT_ARGB8888);
+      SDL_SoftStretchLinear(conv, nullptr, half, nullptr);
+      SDL_FreeSurface(conv);
+      conv = half;
+    }
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, conv);
     SDL_FreeSurface(conv);
     SDL_FreeSurface(loaded);
@@ -240,6 +248,46 @@ TEST(FastPaths, TilesThatMeetLeaveNoSkyBetweenThemAtAnyZoom) {
       EXPECT_EQ(skyAcross, 0) << "zoom " << zoom << ", frame " << frame;
       EXPECT_EQ(skyDown, 0) << "zoom " << zoom << ", frame " << frame;
     }
+  }
+}
+
+TEST(FastPaths, ImagesDrawnAtHalfTheirSizeOrLessLookAsSdlDrawsThemHalvedFirst) {
+  TempDir dir;
+  testing_support::writeTestImage(dir.file("big.png"), 420, 360, false);
+  testing_support::writeTestImage(dir.file("wide.png"), 640, 300, true);
+  Headless h(kW, kH, dir.path);
+  auto& d = h.eng.display();
+  Reference ref;
+  auto ground = d.newRect(nullptr, 0, 0, 320, 480);
+  ground->setFillColor(Color::rgb255(40, 90, 200));
+  ref.fill({40, 90, 200, 255}, px(0, 0, 320, 480));
+  struct Shown {
+    const char* file;
+    double l, t, w, hgt;
+  };
+  // Under half, far under, over the screen's edge, and a large opaque one.
+  const Shown shown[] = {
+      {"big.png", 100.25, 150.5, 100, 85},
+      {"big.png", 20, 20, 40, 30},
+      {"big.png", -30.5, 300.25, 90, 70},
+      {"wide.png", 150, 380, 150, 70},
+  };
+  for (const auto& s : shown) {
+    auto img = d.newImage(nullptr, s.file, s.w, s.hgt);
+    img->setReferencePoint(RefPoint::TopLeft);
+    img->setPosition(s.l, s.t);
+    ref.image(dir.file(s.file), px(s.l, s.t, s.w, s.hgt), 255, true);
+  }
+  h.ticks(1);
+  const auto expected = readPixels(ref.r);
+  // Drawn directly, then kept, then drawn from the kept copies. SDL drops the remainder both
+  // when it halves and when it scales, the game rounds: a few steps of a channel apart (drawn
+  // from the whole image, many pixels would be far apart).
+  for (int frame = 0; frame < 3; ++frame) {
+    h.platform.renderFrame();
+    const auto diff =
+        testing_support::largestDifference(readPixels(h.platform.renderer().sdl()), expected, kW);
+    EXPECT_LE(diff.most, 8) << "frame " << frame << " at " << diff.x << ", " << diff.y;
   }
 }
 
