@@ -102,6 +102,18 @@ SDL_FRect px(double l, double t, double w, double h) {
   return {float(l * 2), float(t * 2), float(w * 2), float(h * 2)};
 }
 
+// The game's screen and SDL's, both with a blue ground over the whole screen.
+struct OverGround {
+  explicit OverGround(const std::string& resources) : h(kW, kH, resources) {
+    ground = h.eng.display().newRect(nullptr, 0, 0, 320, 480);
+    ground->setFillColor(Color::rgb255(40, 90, 200));
+    ref.fill({40, 90, 200, 255}, px(0, 0, 320, 480));
+  }
+  Headless h;
+  Reference ref;
+  std::shared_ptr<Rect> ground;
+};
+
 TEST(FastPaths, ImagesAndGradientsLookAsSdlDrawsThemDirectly) {
   TempDir dir;
   testing_support::writeTestImage(dir.file("wall.png"), 100, 80, true);
@@ -168,12 +180,10 @@ TEST(FastPaths, TurnedImagesLookAsSdlTurnsThem) {
   TempDir dir;
   testing_support::writeTestImage(dir.file("wall.png"), 100, 80, true);
   testing_support::writeTestImage(dir.file("blob.png"), 60, 40, false);
-  Headless h(kW, kH, dir.path);
+  OverGround scene(dir.path);
+  auto& h = scene.h;
   auto& d = h.eng.display();
-  Reference ref;
-  auto ground = d.newRect(nullptr, 0, 0, 320, 480);
-  ground->setFillColor(Color::rgb255(40, 90, 200));
-  ref.fill({40, 90, 200, 255}, px(0, 0, 320, 480));
+  auto& ref = scene.ref;
   struct Turned {
     const char* file;
     double cx, cy, w, hgt, rotation;
@@ -255,12 +265,10 @@ TEST(FastPaths, ImagesDrawnAtHalfTheirSizeOrLessLookAsSdlDrawsThemHalvedFirst) {
   TempDir dir;
   testing_support::writeTestImage(dir.file("big.png"), 420, 360, false);
   testing_support::writeTestImage(dir.file("wide.png"), 640, 300, true);
-  Headless h(kW, kH, dir.path);
+  OverGround scene(dir.path);
+  auto& h = scene.h;
   auto& d = h.eng.display();
-  Reference ref;
-  auto ground = d.newRect(nullptr, 0, 0, 320, 480);
-  ground->setFillColor(Color::rgb255(40, 90, 200));
-  ref.fill({40, 90, 200, 255}, px(0, 0, 320, 480));
+  auto& ref = scene.ref;
   struct Shown {
     const char* file;
     double l, t, w, hgt;
