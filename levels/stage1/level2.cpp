@@ -15,7 +15,7 @@ constexpr Placement kFg[] = {
 
 constexpr Placement kMg[] = {
     {ObjType::Ledge, 304, 515.5},  {ObjType::Ledge, 304, 790.5}, {ObjType::Ledge, 521, 780.5},
-    {ObjType::Ledge, 700, 560.5},  {ObjType::Ground, -27, 1251}, {ObjType::Ground, 570, 1251},
+    {ObjType::Ledge, 758, 560.5},  {ObjType::Ground, -27, 1251}, {ObjType::Ground, 570, 1251},
     {ObjType::Ground, 1164, 1251}, {ObjType::Birds, 497, 767},   {ObjType::Birds, 539, 767},
     {ObjType::Birds, 517, 767},    {ObjType::Birds, 517, 767},   {ObjType::Bush3, 75.5, 1093.5},
     {ObjType::Bush4, 770, 1100.5},
@@ -29,8 +29,8 @@ constexpr Decoration kBg[] = {
     deco("Sprites/Window5.png", 304, 464),
     deco("Sprites/Window5.png", 304, 739),
     deco("Sprites/Window5.png", 521, 729),
-    deco("Sprites/Window5.png", 700, 509),
-    deco("Sprites/MissingCatPoster2.png", 180, 1020.5),
+    deco("Sprites/Window5.png", 758, 509),
+    deco("Sprites/MissingCatPoster2.png", 182, 1020.5),
     deco("Sprites/Exit.png", 550, 1019.5),
 };
 

@@ -14,7 +14,7 @@ constexpr Placement kFg[] = {
 constexpr Placement kMg[] = {
     {ObjType::Ground, -27, 1251}, {ObjType::Ground, 570, 1251},   {ObjType::Ground, 1164, 1251},
     {ObjType::Ledge, 245, 663.5}, {ObjType::Window, 245, 612},    {ObjType::Ledge, 550, 783.5},
-    {ObjType::Window, 550, 732},  {ObjType::Ledge, 640, 603.5},   {ObjType::Window, 640, 552},
+    {ObjType::Window, 550, 732},  {ObjType::Ledge, 622, 603.5},   {ObjType::Window, 622, 552},
     {ObjType::Ledge, 362, 513.5}, {ObjType::Light, 303.5, 927.5},
 };
 
@@ -24,8 +24,8 @@ constexpr Decoration kBg[] = {
     deco("Sprites/House1.png", 970, 728),
     deco("Sprites/House1.png", -114, 728),
     deco("Sprites/Window5.png", 362, 462),
-    deco("Sprites/Window5.png", 130, 600),
-    deco("Sprites/Window5.png", 130, 462),
+    deco("Sprites/Window5.png", 98, 600),
+    deco("Sprites/Window5.png", 98, 462),
     deco("Sprites/MissingCatPoster2.png", 200, 1010.5),
     deco("Sprites/MissingCatPoster3.png", 455, 996.5),
     deco("Sprites/MissingCatPoster3.png", 620, 1030.5),

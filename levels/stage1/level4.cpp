@@ -15,7 +15,7 @@ constexpr Placement kMg[] = {
     {ObjType::Ledge, 304, 515.5},   {ObjType::SatDish2, 265, 715.5}, {ObjType::SatDish, 760, 880},
     {ObjType::Light, 570.5, 742.5}, {ObjType::Ground, -27, 1251},    {ObjType::Ground, 570, 1251},
     {ObjType::Ground, 1164, 1251},  {ObjType::Ledge, 570, 969.5},    {ObjType::SatDish, 120, 560},
-    {ObjType::SatDish2, 690, 420},
+    {ObjType::SatDish2, 650, 420},
 };
 
 constexpr Decoration kBg[] = {
@@ -25,12 +25,12 @@ constexpr Decoration kBg[] = {
     deco("Sprites/House1.png", -114, 728),
     deco("Sprites/Window5.png", 304, 464),
     deco("Sprites/Window5.png", 570, 924),
-    deco("Sprites/Window5.png", 150, 760),
+    deco("Sprites/Window5.png", 198, 760),
     deco("Sprites/Window5.png", 440, 600),
     deco("Sprites/MissingCatPoster.png", 300, 1010.5),
     deco("Sprites/MissingCatPoster2.png", 200, 1030.5),
     deco("Sprites/MissingCatPoster2.png", 420, 1000.5),
-    deco("Sprites/MissingCatPoster2.png", 680, 1040.5),
+    deco("Sprites/MissingCatPoster2.png", 636, 1040.5),
     deco("Sprites/MissingCatPoster3.png", 250, 960.5),
     deco("Sprites/MissingCatPoster3.png", 760, 1000.5),
     deco("Sprites/Exit.png", 541, 1018.5),

@@ -14,10 +14,10 @@ constexpr Placement kFg[] = {
 constexpr Placement kMg[] = {
     {ObjType::Ledge, 600, 650.5},  {ObjType::Window, 600, 599},   {ObjType::Ledge, 307, 518.5},
     {ObjType::Ground, -27, 1251},  {ObjType::Ground, 570, 1251},  {ObjType::Ground, 1164, 1251},
-    {ObjType::Light, 700, 900},    {ObjType::Light, 520, 680},    {ObjType::SatDish, 190, 286},
-    {ObjType::SatDish, 560, 290},  {ObjType::SatDish, 820, 880},  {ObjType::SatDish, 770, 300},
-    {ObjType::SatDish, 60, 620},   {ObjType::SatDish, 420, 284},  {ObjType::SatDish2, 100, 290},
-    {ObjType::SatDish2, 330, 288}, {ObjType::SatDish2, 250, 760}, {ObjType::SatDish2, 660, 286},
+    {ObjType::Light, 708, 900},    {ObjType::Light, 520, 680},    {ObjType::SatDish, 190, 332},
+    {ObjType::SatDish, 560, 332},  {ObjType::SatDish, 820, 880},  {ObjType::SatDish, 770, 334},
+    {ObjType::SatDish, 60, 620},   {ObjType::SatDish, 420, 332},  {ObjType::SatDish2, 100, 334},
+    {ObjType::SatDish2, 330, 332}, {ObjType::SatDish2, 250, 760}, {ObjType::SatDish2, 656, 332},
     {ObjType::SatDish2, 820, 420},
 };
 
@@ -27,7 +27,7 @@ constexpr Decoration kBg[] = {
     deco("Sprites/House1.png", -114, 728.5),
     deco("Sprites/House1.png", 948, 728.5),
     deco("Sprites/Window5.png", 307, 467),
-    deco("Sprites/Window5.png", 160, 467),
+    deco("Sprites/Window5.png", 204, 467),
     deco("Sprites/Window5.png", 470, 600),
     deco("Sprites/MissingCatPoster2.png", 60, 1030.5),
     deco("Sprites/MissingCatPoster2.png", 240, 990.5),
@@ -35,10 +35,10 @@ constexpr Decoration kBg[] = {
     deco("Sprites/MissingCatPoster2.png", 430, 1030.5),
     deco("Sprites/MissingCatPoster2.png", 520, 990.5),
     deco("Sprites/MissingCatPoster2.png", 820, 1060.5),
-    deco("Sprites/MissingCatPoster.png", 150, 1000.5),
+    deco("Sprites/MissingCatPoster.png", 112, 1000.5),
     deco("Sprites/MissingCatPoster.png", 620, 1070.5),
     deco("Sprites/MissingCatPoster3.png", 380, 1088.5),
-    deco("Sprites/MissingCatPoster3.png", 690, 940.5),
+    deco("Sprites/MissingCatPoster3.png", 718, 940.5),
     deco("Sprites/Exit.png", 762, 1025.5),
 };
 

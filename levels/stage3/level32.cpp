@@ -110,7 +110,7 @@ constexpr Decoration kBg[] = {
     deco("Sprites/Window7.png", 880.5, 420.5),   deco("Sprites/Window7.png", 880.5, 700.5),
     deco("Sprites/Window7.png", 1060.5, 1100.5), deco("Sprites/Window7.png", 1140.5, 600.5),
     deco("Sprites/Window7.png", 1180.5, 880.5),  deco("Sprites/Window7.png", 1360.5, 1100.5),
-    deco("Sprites/Window7.png", 1420.5, 80.5),   deco("Sprites/Window7.png", 720.5, 80.5),
+    deco("Sprites/Window7.png", 1352.5, 80.5),   deco("Sprites/Window7.png", 720.5, 80.5),
     deco("Sprites/Window7.png", 1605.5, 1250.5), deco("Sprites/Window7.png", 1605.5, 420.5),
     deco("Sprites/Brick2.png", 1508, 542.5),     deco("Sprites/Window7.png", 1605.5, 574.5),
     deco("Sprites/Window7.png", 380.5, 1250.5),  deco("Sprites/Window7.png", 1000.5, 1250.5),

@@ -135,7 +135,11 @@ def beam(name, lz):
     w, h = 200, 396  # centre y 198; plank y 373..396
     steel = "#e8a317" if lz else "#a5574a"
     hi = "#ffe27a" if lz else "#c98271"
-    b = [line(100, 20, 12, 372, "#4a4440", 2.5), line(100, 20, 188, 372, "#4a4440", 2.5),
+    # The hook line drops straight to a ring just above the plank and a short bridle spreads from
+    # it to the plank's ends, so the lower sides stay clear (the goal's EXIT sign hangs there).
+    b = [line(98.5, 20, 98.5, 344, "#4a4440", 1.8), line(101.5, 20, 101.5, 344, "#4a4440", 1.8),
+         line(100, 348, 12, 373, "#4a4440", 2.5), line(100, 348, 188, 373, "#4a4440", 2.5),
+         ell(100, 346, 5, 4, "none", 2.5, "#4a4440"),
          ell(100, 16, 9, 9, "none", 3, "#4a4440"),
          path("M100,25 q-6,0 -6,-6", "none", 3, "#4a4440"),
          rect(90, 22, 20, 12, "#6a6360", 2, 2)]
@@ -376,6 +380,21 @@ def window8():
     img("Window8", w, h, "".join(b), "Window8 65x131: an open, lit window; the cat climbs in.", defs)
 
 
+def rail_fence(name, w, h):
+    """A post-and-rail fence of weathered boards: stout posts and three rails with open space
+    between, so that whatever stands behind it (the hiding-place bush of level 11) still shows."""
+    wood, dark_wood = "#b98a5a", "#8f6840"
+    b = []
+    for i, y in enumerate((h * 0.2, h * 0.47, h * 0.74)):
+        b.append(rect(0, y, w, 7, dark_wood if i % 2 else wood, 1.5))
+    n = 7
+    for i in range(n):
+        x = 4 + i * (w - 22) / (n - 1)
+        b.append(path(f"M{f2(x)},{h - 1} L{f2(x)},6 L{f2(x + 7)},1.5 L{f2(x + 14)},6 L{f2(x + 14)},{h - 1} Z", wood, 1.5))
+        b.append(rect(x + 3, 10, 2, h - 16, dark_wood, 0, stroke="none", extra='opacity="0.5"'))
+    img(name, w, h, "".join(b), f"{name} {w}x{h}: a post-and-rail fence; the open rails show what stands behind.")
+
+
 def fence(name, w, h):
     posts = []
     n = 23
@@ -477,7 +496,7 @@ def all_objects():
     taxi_base()
     window8()
     fence("Fence", 506, 64)
-    fence("Fence2", 506, 107)
+    rail_fence("Fence2", 506, 107)
     flower2()
     fog("Fog1", 753, 387, 1)
     fog("Fog2", 835, 419, 2)
