@@ -4,12 +4,15 @@
 // fresh documents folder. Each level is visited as a player would: its loading card, the play
 // scene's build, the whole intro, a fling, a loss and the automatic restart, a second fling, and
 // a win with its win screen; then the next level through the win screen's next button. Every
-// tick is timed, and every frame of the visit is drawn in full and timed.
+// tick is timed, and every frame of the visit is drawn in full and timed. Ticks and frames are
+// timed by the time the game's thread spends on them, so that other programs busy on the same
+// machine, which take the processor from it now and then, do not show as slow frames.
 //
 //   bench_levels [--trace] [LEVEL...]   (all 36 levels when none is given)
 //
 // --trace also lists, for every level, the frames that took more than twice the level's median.
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -51,6 +54,13 @@ constexpr double kPi = 3.14159265358979323846;
 
 double msSince(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// The time this thread has worked, in ms.
+double threadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // The value below which a share p (0 to 1) of the values lie: the median at 0.5, the worst at 1.
@@ -222,15 +232,15 @@ class Visitor {
   }
 
   void draw() {
-    const auto t0 = Clock::now();
+    const double t0 = threadMs();
     run_.platform.renderFrame();
-    if (timing_) frames_.push_back({static_cast<int>(frames_.size()), phase_, msSince(t0)});
+    if (timing_) frames_.push_back({static_cast<int>(frames_.size()), phase_, threadMs() - t0});
   }
 
   void tick() {
-    const auto t0 = Clock::now();
+    const double t0 = threadMs();
     run_.platform.step();
-    if (timing_) ticks_.push_back(msSince(t0));
+    if (timing_) ticks_.push_back(threadMs() - t0);
     draw();
   }
 
@@ -331,7 +341,8 @@ int main(int argc, char** argv) {
       "\nTumbix at %d x %d on the software renderer: a whole visit of each level, every frame drawn in "
       "full.\n",
       kWidth, kHeight);
-  std::printf("Tick: median. Frame: median, and its 99th percentile and worst as ratios to the median.\n");
+  std::printf("Tick: median. Frame: median, and its 99th percentile and worst as ratios to the median;\n");
+  std::printf("both in the time the game's thread works on them.\n");
   std::printf(
       "Build: the tick that builds the level. Art: loading its images while its loading card shows.\n");
   std::printf("A ! marks a figure beyond its target.\n\n");

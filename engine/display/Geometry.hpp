@@ -18,6 +18,18 @@ struct Bounds {
   }
 };
 
+// The smallest upright rectangle holding the n points.
+inline Bounds boundsOf(const Point* p, int n) {
+  Bounds b{p[0].x, p[0].y, p[0].x, p[0].y};
+  for (int i = 1; i < n; ++i) {
+    b.xMin = std::min(b.xMin, p[i].x);
+    b.xMax = std::max(b.xMax, p[i].x);
+    b.yMin = std::min(b.yMin, p[i].y);
+    b.yMax = std::max(b.yMax, p[i].y);
+  }
+  return b;
+}
+
 inline constexpr double kPi = 3.14159265358979323846;
 inline double degToRad(double d) { return d * kPi / 180.0; }
 inline double radToDeg(double r) { return r * 180.0 / kPi; }

@@ -52,14 +52,8 @@ bool Renderer::coversScreen(const Point c[4]) const {
 }
 
 bool Renderer::onScreen(const Point c[4]) const {
-  double x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (int i = 1; i < 4; ++i) {
-    x0 = std::min(x0, c[i].x);
-    x1 = std::max(x1, c[i].x);
-    y0 = std::min(y0, c[i].y);
-    y1 = std::max(y1, c[i].y);
-  }
-  return x1 >= 0 && y1 >= 0 && x0 <= screenWidth() && y0 <= screenHeight();
+  const Bounds b = boundsOf(c, 4);
+  return b.xMax >= 0 && b.yMax >= 0 && b.xMin <= screenWidth() && b.yMin <= screenHeight();
 }
 
 }  // namespace engine

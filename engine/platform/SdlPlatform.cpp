@@ -128,7 +128,7 @@ void SdlPlatform::openWindow() {
 
 void SdlPlatform::makeRenderer() {
   recorder_.reset();
-  renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, engine_.display(), *fonts_);
+  renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, engine_.display(), *fonts_, surface_);
   recorder_ = std::make_unique<FrameRecorder>(*renderer_);
 }
 
@@ -150,7 +150,7 @@ void SdlPlatform::resize(int w, int h) {
     // textures.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdlRenderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    auto renderer = std::make_unique<SdlRenderer>(sdlRenderer, engine_.display(), *fonts_);
+    auto renderer = std::make_unique<SdlRenderer>(sdlRenderer, engine_.display(), *fonts_, surface);
     auto recorder = std::make_unique<FrameRecorder>(*renderer);
     recorder_.reset();
     renderer_.reset();

@@ -8,75 +8,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "engine/display/Display.hpp"
+#include "engine/display/Raster.hpp"
 
 namespace engine {
-
-// Which cells of an image are fully see-through, fully opaque or neither, so that large
-// images are drawn cell by cell: clear cells are skipped and opaque ones copied without blending.
-class AlphaMap {
- public:
-  enum Kind { Clear, Solid, Mixed };
-  static constexpr int kCell = 16;
-
-  explicit AlphaMap(SDL_Surface* s) {
-    w_ = s->w;
-    h_ = s->h;
-    cw_ = (w_ + kCell - 1) / kCell;
-    ch_ = (h_ + kCell - 1) / kCell;
-    std::vector<Uint8> anyShown(size_t(cw_) * ch_, 0), anyHidden(size_t(cw_) * ch_, 0);
-    const Uint32 amask = s->format->Amask;
-    const bool locked = SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0;
-    for (int y = 0; y < h_; ++y) {
-      const Uint32* row =
-          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-      Uint8* shown = &anyShown[size_t(y / kCell) * cw_];
-      Uint8* hidden = &anyHidden[size_t(y / kCell) * cw_];
-      for (int x = 0; x < w_; ++x) {
-        const Uint32 a = row[x] & amask;
-        shown[x / kCell] |= a != 0;
-        hidden[x / kCell] |= a != amask;
-      }
-    }
-    if (locked) SDL_UnlockSurface(s);
-    // Summed-area tables of the clear and the solid cells.
-    clear_.assign(size_t(cw_ + 1) * (ch_ + 1), 0);
-    solid_.assign(size_t(cw_ + 1) * (ch_ + 1), 0);
-    for (int j = 0; j < ch_; ++j)
-      for (int i = 0; i < cw_; ++i) {
-        const size_t c = size_t(j) * cw_ + i;
-        at(clear_, i + 1, j + 1) =
-            (anyShown[c] == 0) + at(clear_, i, j + 1) + at(clear_, i + 1, j) - at(clear_, i, j);
-        at(solid_, i + 1, j + 1) =
-            (anyHidden[c] == 0) + at(solid_, i, j + 1) + at(solid_, i + 1, j) - at(solid_, i, j);
-      }
-  }
-  bool allSolid() const { return at(solid_, cw_, ch_) == cw_ * ch_; }
-  // The kind of the pixels [x0, x1) x [y0, y1), clamped to the image.
-  Kind kindOf(int x0, int y0, int x1, int y1) const {
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, w_);
-    y1 = std::min(y1, h_);
-    if (x1 <= x0 || y1 <= y0) return Clear;
-    const int i0 = x0 / kCell, j0 = y0 / kCell, i1 = (x1 - 1) / kCell + 1, j1 = (y1 - 1) / kCell + 1;
-    const int n = (i1 - i0) * (j1 - j0);
-    if (sum(clear_, i0, j0, i1, j1) == n) return Clear;
-    if (sum(solid_, i0, j0, i1, j1) == n) return Solid;
-    return Mixed;
-  }
-
- private:
-  int& at(std::vector<int>& v, int i, int j) { return v[size_t(j) * (cw_ + 1) + i]; }
-  int at(const std::vector<int>& v, int i, int j) const { return v[size_t(j) * (cw_ + 1) + i]; }
-  int sum(const std::vector<int>& v, int i0, int j0, int i1, int j1) const {
-    return at(v, i1, j1) - at(v, i0, j1) - at(v, i1, j0) + at(v, i0, j0);
-  }
-  int w_ = 0, h_ = 0, cw_ = 0, ch_ = 0;
-  std::vector<int> clear_, solid_;
-};
 
 namespace {
 std::map<std::string, std::string>& fontTable() {
@@ -84,10 +22,14 @@ std::map<std::string, std::string>& fontTable() {
   return t;
 }
 
+}  // namespace
+
+// An image or text as the SDL renderer holds it.
 class SdlTexture : public Texture {
  public:
-  SdlTexture(SDL_Texture* t, std::shared_ptr<bool> alive, std::unique_ptr<AlphaMap> alpha = nullptr)
-      : t_(t), alive_(std::move(alive)), alpha_(std::move(alpha)), serial_(++serials_) {
+  SdlTexture(SDL_Texture* t, std::shared_ptr<bool> alive, PixelView pixels = {},
+             std::unique_ptr<AlphaMap> alpha = nullptr)
+      : t_(t), alive_(std::move(alive)), pixels_(pixels), alpha_(std::move(alpha)), serial_(++serials_) {
     SDL_QueryTexture(t_, nullptr, nullptr, &w_, &h_);
     opaque_ = alpha_ && alpha_->allSolid();
   }
@@ -98,26 +40,45 @@ class SdlTexture : public Texture {
   int pixelHeight() const override { return h_; }
   bool isOpaque() const override { return opaque_; }
   SDL_Texture* sdl() const { return t_; }
+  // The image's pixels, for the renderer's own drawing; empty where it cannot read them.
+  const PixelView& pixels() const { return pixels_; }
   // Null for texts.
   const AlphaMap* alphaMap() const { return alpha_.get(); }
   // Never reused, unlike the address: names the texture in the caches.
   int64_t serial() const { return serial_; }
+  // The image at half its size, with its map (empty for small images).
+  const PixelView& half() const { return half_; }
+  const AlphaMap* halfMap() const { return halfAlpha_.get(); }
+  void makeHalf() {
+    half_ = {nullptr, pixels_.w / 2, pixels_.h / 2, pixels_.w / 2};
+    halfPx_.resize(size_t(half_.w) * size_t(half_.h));
+    half_.px = halfPx_.data();
+    halve(pixels_, half_);
+    halfAlpha_ = std::make_unique<AlphaMap>(half_);
+  }
 
  private:
   static inline int64_t serials_ = 0;
   SDL_Texture* t_;
   std::shared_ptr<bool> alive_;
+  PixelView pixels_;
   std::unique_ptr<AlphaMap> alpha_;
+  std::vector<uint32_t> halfPx_;
+  PixelView half_;
+  std::unique_ptr<AlphaMap> halfAlpha_;
   bool opaque_ = false;
   int64_t serial_;
   int w_ = 0, h_ = 0;
 };
 
+namespace {
+
 // Images drawn over at least this many pixels are drawn cell by cell, in squares of this side.
 constexpr int kTiledFromPx = 128 * 128;
-// Images scaled over at least this many pixels are scaled only where they show.
-constexpr long long kCropFromPx = 512 * 512;
 constexpr int kTilePx = 64;
+
+// Images at least this wide and high keep a half-size copy for drawing at half size or less.
+constexpr int kHalvedFromPx = 256;
 
 // Cached drawings may hold this much; the least recently drawn go first.
 constexpr size_t kCacheBudget = 48u << 20;
@@ -127,6 +88,43 @@ constexpr size_t kKeepBudget = 80u << 20;
 constexpr int kMaxGradientPx = 4096;
 
 Uint8 byte(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
+
+// A screen position rounded to the pixel edge nearest to it. Rectangles are placed by rounding
+// each of their edges, so that images that meet edge to edge meet on the screen too.
+int edge(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+int64_t bitsOf(double d) {
+  int64_t b = 0;
+  std::memcpy(&b, &d, sizeof b);
+  return b;
+}
+
+// Whether the quad with these corners is a rectangle (turned or not, maybe mirrored).
+bool isRectangle(const Point c[4]) {
+  const double ex = c[1].x - c[0].x, ey = c[1].y - c[0].y;  // top edge
+  const double fx = c[3].x - c[0].x, fy = c[3].y - c[0].y;  // left edge
+  const double w = std::hypot(ex, ey), h = std::hypot(fx, fy);
+  return w > 0 && h > 0 && std::abs(ex * fx + ey * fy) < 1e-3 * w * h &&
+         std::abs(c[2].x - (c[1].x + fx)) < 1e-3 && std::abs(c[2].y - (c[1].y + fy)) < 1e-3;
+}
+
+// Whether the renderer's streaming textures hand out their own pixels when locked, as the
+// software renderer's do (they are its images in memory): its own drawing can then read them.
+bool texturesReadable(SDL_Renderer* r) {
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 2, 1);
+  if (!t) return false;
+  const Uint32 probe[2] = {0x80402010u, 0x01fe7f33u};
+  bool same = false;
+  void* px = nullptr;
+  int pitch = 0;
+  if (SDL_UpdateTexture(t, nullptr, probe, sizeof probe) == 0 &&
+      SDL_LockTexture(t, nullptr, &px, &pitch) == 0) {
+    same = std::memcmp(px, probe, sizeof probe) == 0;
+    SDL_UnlockTexture(t);
+  }
+  SDL_DestroyTexture(t);
+  return same;
+}
 
 // What is wrong with a font file whose tables lie past its end, as in a cut-off copy: the font
 // renderer opens such a file and then draws its glyphs blank without a word. Empty when every
@@ -153,6 +151,23 @@ std::string fontFileProblem(const std::string& path) {
   }
   return {};
 }
+// What an image's part `src` drawn over `to` is drawn from: a large image drawn at half its
+// size or less, from its half-size copy.
+struct Source {
+  const PixelView& pixels;
+  PixelRect part;
+  const AlphaMap* map;
+};
+Source sourceOf(const SdlTexture& tex, const SDL_Rect& src, const PixelRect& to) {
+  const PixelRect part{src.x, src.y, src.x + src.w, src.y + src.h};
+  const PixelView& full = tex.pixels();
+  const bool even = part.x0 % 2 == 0 && part.y0 % 2 == 0 && (part.x1 % 2 == 0 || part.x1 == full.w) &&
+                    (part.y1 % 2 == 0 || part.y1 == full.h);
+  if (tex.half().empty() || !even || to.width() * 2 > src.w || to.height() * 2 > src.h)
+    return {full, part, tex.alphaMap()};
+  return {tex.half(), {part.x0 / 2, part.y0 / 2, part.x1 / 2, part.y1 / 2}, tex.halfMap()};
+}
+
 }  // namespace
 
 void setFontFile(const std::string& name, const std::string& relativePath) {
@@ -207,18 +222,51 @@ bool FontCache::measure(const std::string& name, double size, const std::string&
   return true;
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r, const Display& display, FontCache& fonts)
-    : r_(r), display_(display), fonts_(fonts), alive_(std::make_shared<bool>(true)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* r, const Display& display, FontCache& fonts, SDL_Surface* screen)
+    : screenSurface_(screen), r_(r), display_(display), fonts_(fonts), alive_(std::make_shared<bool>(true)) {
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
-  software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
-              (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  ownDrawing_ = software_ && texturesReadable(r_);
 }
 
 SdlRenderer::~SdlRenderer() {
   kept_.clear();
   dropCaches();
   *alive_ = false;  // textures still held elsewhere must not touch the renderer any more
+}
+
+void SdlRenderer::newFrame() {
+  ++frame_;
+  copiedPx_ = 0;
+  screen_ = {};
+  if (!ownDrawing_ || SDL_GetRenderTarget(r_)) return;
+  // The frame the software renderer draws into: the headless screen, or the window's pixels.
+  SDL_Surface* s = screenSurface_;
+  if (!s)
+    if (SDL_Window* w = SDL_RenderGetWindow(r_)) s = SDL_GetWindowSurface(w);
+  if (!s || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4 || s->pitch % 4 != 0 ||
+      (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_RGB888))
+    return;
+  screen_ = {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+}
+
+SDL_Texture* SdlRenderer::makeTexture(SDL_Surface* s, PixelView& pixels) {
+  pixels = {};
+  if (!ownDrawing_ || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s))
+    return SDL_CreateTextureFromSurface(r_, s);
+  // A streaming texture is the software renderer's image in memory, which its own drawing reads.
+  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+  void* px = nullptr;
+  int pitch = 0;
+  if (!t || SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0 ||
+      SDL_LockTexture(t, nullptr, &px, &pitch) != 0) {
+    if (t) SDL_DestroyTexture(t);
+    return SDL_CreateTextureFromSurface(r_, s);
+  }
+  SDL_UnlockTexture(t);
+  pixels = {static_cast<uint32_t*>(px), s->w, s->h, pitch / 4};
+  return t;
 }
 
 void SdlRenderer::keep(const std::string& path, const TexturePtr& tex) {
@@ -252,13 +300,16 @@ TexturePtr SdlRenderer::texture(const std::string& path) {
   // Images are turned into the renderer's own pixel order when they load: the software
   // renderer copies them much faster that way.
   SDL_Texture* t = nullptr;
+  PixelView pixels;
   std::unique_ptr<AlphaMap> alpha;
   if (SDL_Surface* loaded = IMG_Load(full.c_str())) {
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     // Where the image is opaque: such parts are copied without blending when nothing makes
     // them see-through.
-    if (conv) alpha = std::make_unique<AlphaMap>(conv);
-    t = SDL_CreateTextureFromSurface(r_, conv ? conv : loaded);
+    if (conv && !SDL_MUSTLOCK(conv))
+      alpha = std::make_unique<AlphaMap>(
+          PixelView{static_cast<uint32_t*>(conv->pixels), conv->w, conv->h, conv->pitch / 4});
+    t = conv ? makeTexture(conv, pixels) : SDL_CreateTextureFromSurface(r_, loaded);
     if (conv) SDL_FreeSurface(conv);
     SDL_FreeSurface(loaded);
   }
@@ -271,7 +322,10 @@ TexturePtr SdlRenderer::texture(const std::string& path) {
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  auto tex = std::make_shared<SdlTexture>(t, alive_, std::move(alpha));
+  auto tex = std::make_shared<SdlTexture>(t, alive_, pixels, std::move(alpha));
+  // Large images are drawn much smaller while a view zooms out: from a half-size copy made now,
+  // so that drawing never filters from far larger than it draws.
+  if (!pixels.empty() && pixels.w >= kHalvedFromPx && pixels.h >= kHalvedFromPx) tex->makeHalf();
   textures_[path] = tex;
   keep(path, tex);
   return tex;
@@ -282,15 +336,45 @@ TexturePtr SdlRenderer::textTexture(const std::string& font, double pixelSize, c
   if (!f || text.empty()) return nullptr;
   SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
   if (!s) return nullptr;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
+  PixelView pixels;
+  SDL_Texture* t = makeTexture(s, pixels);
   SDL_FreeSurface(s);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  return std::make_shared<SdlTexture>(t, alive_);
+  return std::make_shared<SdlTexture>(t, alive_, pixels);
+}
+
+bool SdlRenderer::drawRectangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni,
+                                 BlendMode mode) {
+  // Textured rectangles of two triangles each, in one colour (particles), are drawn as images
+  // are: smoothed, and much faster than the software renderer fills triangles.
+  if (screen_.empty() || static_cast<SdlTexture*>(tex)->pixels().empty() || ni % 6 != 0) return false;
+  static const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+  for (int q = 0; q < ni; q += 6) {
+    const int b = idx[q];
+    if (b < 0 || b + 3 >= nv || idx[q + 1] != b + 1 || idx[q + 2] != b + 2 || idx[q + 3] != b ||
+        idx[q + 4] != b + 2 || idx[q + 5] != b + 3)
+      return false;
+    Point c[4];
+    for (int k = 0; k < 4; ++k) {
+      const Vertex& p = v[b + k];
+      if (p.u != us[k] || p.v != vs[k] || p.r != v[b].r || p.g != v[b].g || p.b != v[b].b || p.a != v[b].a)
+        return false;
+      c[k] = {p.x, p.y};
+    }
+    if (!isRectangle(c)) return false;
+  }
+  for (int q = 0; q < ni; q += 6) {
+    const Vertex* p = v + idx[q];
+    const Point c[4] = {{p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}, {p[3].x, p[3].y}};
+    drawQuad(tex, c, Color{p->r, p->g, p->b, 1}, p->a, 0, 0, 1, 1, mode);
+  }
+  return true;
 }
 
 void SdlRenderer::drawTriangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni,
                                 BlendMode mode) {
+  if (tex && drawRectangles(tex, v, nv, idx, ni, mode)) return;
   SDL_Texture* t = tex ? static_cast<SdlTexture*>(tex)->sdl() : nullptr;
   const SDL_BlendMode blend = mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   // Plain colour takes the renderer's own blend mode.
@@ -308,131 +392,153 @@ void SdlRenderer::drawTriangles(Texture* tex, const Vertex* v, int nv, const int
 
 void SdlRenderer::drawQuad(Texture* tex, const Point c[4], const Color& tint, double alpha, double u0,
                            double v0, double u1, double v1, BlendMode mode) {
-  // Rectangles (upright or turned, maybe mirrored) take the renderer's copy path, which is much
-  // faster than triangles on the software renderer; sheared quads and plain fills of turned
-  // rectangles go as triangles.
+  // Rectangles (upright or turned, maybe mirrored) take the copy paths, much faster than
+  // triangles on the software renderer; sheared quads and plain fills of turned rectangles go
+  // as triangles.
   const double ex = c[1].x - c[0].x, ey = c[1].y - c[0].y;  // top edge
   const double fx = c[3].x - c[0].x, fy = c[3].y - c[0].y;  // left edge
-  const double w = std::hypot(ex, ey), h = std::hypot(fx, fy);
-  const bool rectangle = w > 0 && h > 0 && std::abs(ex * fx + ey * fy) < 1e-3 * w * h &&
-                         std::abs(c[2].x - (c[1].x + fx)) < 1e-3 && std::abs(c[2].y - (c[1].y + fy)) < 1e-3;
-  const bool upright = rectangle && std::abs(ey) < 1e-3 && std::abs(fx) < 1e-3 && ex > 0 && fy > 0;
-  if (!rectangle || (!tex && !upright)) {
+  const bool rectangle = isRectangle(c);
+  // Upright, or mirrored left to right or top to bottom and so still upright on the screen.
+  const bool axisAligned = rectangle && std::abs(ey) < 1e-3 && std::abs(fx) < 1e-3;
+  const bool upright = axisAligned && ex > 0 && fy > 0;
+  const bool ownDrawing = !screen_.empty() && (!tex || !static_cast<SdlTexture*>(tex)->pixels().empty());
+  if (!rectangle || (!tex && !(ownDrawing ? axisAligned : upright))) {
     Renderer::drawQuad(tex, c, tint, alpha, u0, v0, u1, v1, mode);
     return;
   }
   const Uint8 a = byte(float(tint.a * alpha));
+  const Uint8 cr = byte(float(tint.r)), cg = byte(float(tint.g)), cb = byte(float(tint.b));
+  const Paint paint{cr, cg, cb, a, mode == BlendMode::Additive ? Compose::Add : Compose::Over};
+  // The whole pixels an upright rectangle covers.
+  const PixelRect box{edge(std::min(c[0].x, c[2].x)), edge(std::min(c[0].y, c[2].y)),
+                      edge(std::max(c[0].x, c[2].x)), edge(std::max(c[0].y, c[2].y))};
+  if (!tex && ownDrawing) {
+    SDL_RenderFlush(r_);
+    fillRect(box, screen_, view(), paint);
+    return;
+  }
   if (!tex) {
     // An opaque fill is written, not blended: much faster over a whole screen (a flash).
-    const SDL_FRect dst{float(c[0].x), float(c[0].y), float(w), float(h)};
     SDL_SetRenderDrawBlendMode(r_, mode == BlendMode::Additive ? SDL_BLENDMODE_ADD
                                    : a == 255                  ? SDL_BLENDMODE_NONE
                                                                : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r_, byte(float(tint.r)), byte(float(tint.g)), byte(float(tint.b)), a);
-    SDL_RenderFillRectF(r_, &dst);
+    SDL_SetRenderDrawColor(r_, cr, cg, cb, a);
+    if (software_) {
+      const SDL_Rect to{box.x0, box.y0, box.width(), box.height()};
+      SDL_RenderFillRect(r_, &to);
+    } else {
+      const SDL_FRect dst{float(c[0].x), float(c[0].y), float(ex), float(fy)};
+      SDL_RenderFillRectF(r_, &dst);
+    }
     return;
   }
-  SDL_Texture* t = static_cast<SdlTexture*>(tex)->sdl();
+  auto* st = static_cast<SdlTexture*>(tex);
   const int tw = tex->pixelWidth(), th = tex->pixelHeight();
   const SDL_Rect src{int(std::lround(u0 * tw)), int(std::lround(v0 * th)), int(std::lround((u1 - u0) * tw)),
                      int(std::lround((v1 - v0) * th))};
   // The turn is that of the top edge; a left edge on the other side means a mirror image.
   const bool mirrored = ex * fy - ey * fx < 0;
   const double angle = radToDeg(std::atan2(ey, ex));
-  const double cx = (c[0].x + c[2].x) / 2, cy = (c[0].y + c[2].y) / 2;
-  const SDL_FRect dst{float(cx - w / 2), float(cy - h / 2), float(w), float(h)};
   const bool straight = !mirrored && std::abs(angle) < 1e-6;
-  // A turned image leaves corners of its box that blending keeps clear.
-  const SDL_BlendMode blend = mode == BlendMode::Additive               ? SDL_BLENDMODE_ADD
-                              : straight && tex->isOpaque() && a == 255 ? SDL_BLENDMODE_NONE
-                                                                        : SDL_BLENDMODE_BLEND;
-  const Uint8 cr = byte(float(tint.r)), cg = byte(float(tint.g)), cb = byte(float(tint.b));
-  if (straight && software_) {
-    // The software renderer scales an image on every draw (through scratch surfaces when it
-    // blends): an image drawn scaled keeps its scaled copy, and frames after the first only
-    // copy it. The renderer places rectangles on whole pixels, by truncation.
-    const SDL_Rect idst{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
-    if (idst.w <= 0 || idst.h <= 0) return;
-    if (idst.w != src.w || idst.h != src.h) {
-      if (SDL_Texture* sc = scaledCopy(tex, src, idst.w, idst.h)) t = sc;
-    }
-    const bool scaled = t != static_cast<SdlTexture*>(tex)->sdl();
-    const SDL_Rect from = scaled ? SDL_Rect{0, 0, idst.w, idst.h} : src;
-    SDL_SetTextureColorMod(t, cr, cg, cb);
-    SDL_SetTextureAlphaMod(t, a);
-    const AlphaMap* map = static_cast<SdlTexture*>(tex)->alphaMap();
-    const bool sameSize = from.w == idst.w && from.h == idst.h;
-    if (blend == SDL_BLENDMODE_BLEND && map && sameSize && drawTiled(t, from, idst, *map, src, a == 255)) {
-      // drawn cell by cell
-    } else {
-      SDL_SetTextureBlendMode(t, blend);
-      SDL_Rect part = from, to = idst;
-      if (!sameSize) onlyWhatShows(part, to);
-      SDL_RenderCopy(r_, t, &part, &to);
-    }
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t, 255);
+  if (ownDrawing) {
+    if (axisAligned)
+      drawStraight(*st, src, box, paint, ex < 0, fy < 0);
+    else
+      drawTurned(*st, src, c, paint);
     return;
   }
-  const SDL_RendererFlip flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-  if (!straight && software_) {
-    // Turning is slow on the software renderer: a turned image that stays as it is (a level's
-    // fixed pieces) keeps its turned copy, which is then only copied.
-    int ox = 0, oy = 0;
-    if (SDL_Texture* turned = turnedCopy(tex, src, dst, angle, flip, ox, oy)) {
-      int tw = 0, th = 0;
-      SDL_QueryTexture(turned, nullptr, nullptr, &tw, &th);
-      const SDL_Rect to{int(dst.x) - ox, int(dst.y) - oy, tw, th};
-      SDL_SetTextureBlendMode(turned, mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-      SDL_SetTextureColorMod(turned, cr, cg, cb);
-      SDL_SetTextureAlphaMod(turned, a);
-      SDL_RenderCopy(r_, turned, nullptr, &to);
-      return;
-    }
-  }
-  SDL_SetTextureBlendMode(t, blend);
+  // The graphics card's renderer places, scales and turns images itself.
+  SDL_Texture* t = st->sdl();
+  SDL_SetTextureBlendMode(t, mode == BlendMode::Additive               ? SDL_BLENDMODE_ADD
+                             : straight && tex->isOpaque() && a == 255 ? SDL_BLENDMODE_NONE
+                                                                       : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t, cr, cg, cb);
   SDL_SetTextureAlphaMod(t, a);
-  if (straight)
+  const double w = std::hypot(ex, ey), h = std::hypot(fx, fy);
+  const double cx = (c[0].x + c[2].x) / 2, cy = (c[0].y + c[2].y) / 2;
+  const SDL_FRect dst{float(cx - w / 2), float(cy - h / 2), float(w), float(h)};
+  if (straight && software_) {
+    // On whole pixels by its rounded edges: images that meet edge to edge leave no gap.
+    const SDL_Rect to{box.x0, box.y0, box.width(), box.height()};
+    SDL_RenderCopy(r_, t, &src, &to);
+  } else if (straight) {
     SDL_RenderCopyF(r_, t, &src, &dst);
-  else
-    SDL_RenderCopyExF(r_, t, &src, &dst, angle, nullptr, flip);
+  } else
+    SDL_RenderCopyExF(r_, t, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
   SDL_SetTextureColorMod(t, 255, 255, 255);
   SDL_SetTextureAlphaMod(t, 255);
 }
 
-void SdlRenderer::onlyWhatShows(SDL_Rect& from, SDL_Rect& to) const {
-  // The software renderer scales an image that reaches past the screen's edge whole, into a
-  // scratch image, and blends it twice: while an image grows (a zoom), a large one is scaled
-  // only as far as it shows. Its part cut at whole pixels of the image may then sit up to a
-  // pixel off, which a moving picture does not show; a still one is drawn from its kept copy.
-  const PixelRect view = clip_ ? *clip_ : PixelRect{0, 0, screenWidth(), screenHeight()};
-  const long long area = static_cast<long long>(to.w) * to.h;
-  const int vx0 = std::max(to.x, view.x0), vy0 = std::max(to.y, view.y0);
-  const int vx1 = std::min(to.x + to.w, view.x1), vy1 = std::min(to.y + to.h, view.y1);
-  if (area < kCropFromPx || vx1 <= vx0 || vy1 <= vy0 ||
-      static_cast<long long>(vx1 - vx0) * (vy1 - vy0) == area)
-    return;
-  const double kx = double(from.w) / to.w, ky = double(from.h) / to.h;
-  const int sx0 = std::max(0, int(std::floor((vx0 - to.x) * kx))),
-            sy0 = std::max(0, int(std::floor((vy0 - to.y) * ky)));
-  const int sx1 = std::min(from.w, int(std::ceil((vx1 - to.x) * kx))),
-            sy1 = std::min(from.h, int(std::ceil((vy1 - to.y) * ky)));
-  // Where that part falls, kept inside the view so that it is scaled directly.
-  const int x0 = std::max(view.x0, int(to.x + sx0 / kx)), y0 = std::max(view.y0, int(to.y + sy0 / ky));
-  const int x1 = std::min(view.x1, int(std::ceil(to.x + sx1 / kx))),
-            y1 = std::min(view.y1, int(std::ceil(to.y + sy1 / ky)));
-  if (sx1 <= sx0 || sy1 <= sy0 || x1 <= x0 || y1 <= y0) return;
-  from = {from.x + sx0, from.y + sy0, sx1 - sx0, sy1 - sy0};
-  to = {x0, y0, x1 - x0, y1 - y0};
+PixelRect SdlRenderer::view() const {
+  return clip_ ? *clip_ : PixelRect{0, 0, screenWidth(), screenHeight()};
 }
 
-bool SdlRenderer::drawTiled(SDL_Texture* t, const SDL_Rect& from, const SDL_Rect& dst, const AlphaMap& map,
-                            const SDL_Rect& src, bool solidCopies) {
+void SdlRenderer::drawStraight(const SdlTexture& tex, const SDL_Rect& src, const PixelRect& to,
+                               const Paint& paint, bool mirrorX, bool mirrorY) {
+  if (to.empty()) return;
+  const SDL_Rect dst{to.x0, to.y0, to.width(), to.height()};
+  SDL_Texture* t = tex.sdl();
+  // The part `from` of t is drawn at `at`.
+  SDL_Rect from = src, at = dst;
+  if (dst.w != src.w || dst.h != src.h || mirrorX || mirrorY) {
+    // Scaled or mirrored: from its kept copy when it stays as it is, else drawn straight onto
+    // the screen. The copy holds only what lies on the screen of a large image.
+    const PixelRect shown{std::max(to.x0, 0), std::max(to.y0, 0), std::min(to.x1, screenWidth()),
+                          std::min(to.y1, screenHeight())};
+    if (shown.empty()) return;
+    t = scaledCopy(tex, src, to, shown, mirrorX, mirrorY);
+    if (!t) {
+      SDL_RenderFlush(r_);
+      const Source source = sourceOf(tex, src, to);
+      drawScaled(source.pixels, source.part, to, screen_, view(), paint, source.map, mirrorX, mirrorY);
+      return;
+    }
+    from = {0, 0, shown.width(), shown.height()};
+    at = {shown.x0, shown.y0, shown.width(), shown.height()};
+  }
+  SDL_SetTextureColorMod(t, paint.r, paint.g, paint.b);
+  SDL_SetTextureAlphaMod(t, paint.a);
+  const AlphaMap* map = tex.alphaMap();
+  if (paint.compose == Compose::Add) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
+    SDL_RenderCopy(r_, t, &from, &at);
+  } else if (tex.isOpaque() && paint.a == 255) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r_, t, &from, &at);
+  } else if (!map || !drawTiled(t, from, at, dst, *map, src, paint.a == 255)) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(r_, t, &from, &at);
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t, 255);
+}
+
+void SdlRenderer::drawTurned(const SdlTexture& tex, const SDL_Rect& src, const Point c[4],
+                             const Paint& paint) {
+  int x = 0, y = 0;
+  if (SDL_Texture* turned = turnedCopy(tex, src, c, x, y)) {
+    // From its kept copy, which holds it as drawn, on the same whole pixels.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(turned, nullptr, nullptr, &tw, &th);
+    const SDL_Rect to{x, y, tw, th};
+    SDL_SetTextureBlendMode(turned, paint.compose == Compose::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(turned, paint.r, paint.g, paint.b);
+    SDL_SetTextureAlphaMod(turned, paint.a);
+    SDL_RenderCopy(r_, turned, nullptr, &to);
+    return;
+  }
+  SDL_RenderFlush(r_);
+  drawMapped(tex.pixels(), {src.x, src.y, src.x + src.w, src.y + src.h}, c[0], c[1], c[3], screen_, view(),
+             paint, tex.alphaMap());
+}
+
+bool SdlRenderer::drawTiled(SDL_Texture* t, const SDL_Rect& from, const SDL_Rect& at, const SDL_Rect& dst,
+                            const AlphaMap& map, const SDL_Rect& src, bool solidCopies) {
   // Only the part on the screen (within the clip), in squares aligned on the image's corner.
-  const PixelRect view = clip_ ? *clip_ : PixelRect{0, 0, screenWidth(), screenHeight()};
-  const int vx0 = std::max(dst.x, view.x0), vy0 = std::max(dst.y, view.y0);
-  const int vx1 = std::min(dst.x + dst.w, view.x1), vy1 = std::min(dst.y + dst.h, view.y1);
+  const PixelRect v = view();
+  const int vx0 = std::max(at.x, v.x0), vy0 = std::max(at.y, v.y0);
+  const int vx1 = std::min(at.x + at.w, v.x1), vy1 = std::min(at.y + at.h, v.y1);
   if (vx1 <= vx0 || vy1 <= vy0) return true;
   if ((vx1 - vx0) * (vy1 - vy0) < kTiledFromPx) return false;
   // Screen pixels to pixels of the image file; a scaled image also blends its neighbours in.
@@ -450,7 +556,7 @@ bool SdlRenderer::drawTiled(SDL_Texture* t, const SDL_Rect& from, const SDL_Rect
     const SDL_BlendMode mode =
         kind == AlphaMap::Solid && solidCopies ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (mode != current) SDL_SetTextureBlendMode(t, current = mode);
-    const SDL_Rect part{from.x + (x0 - dst.x), from.y + (y0 - dst.y), x1 - x0, y1 - y0};
+    const SDL_Rect part{from.x + (x0 - at.x), from.y + (y0 - at.y), x1 - x0, y1 - y0};
     const SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderCopy(r_, t, &part, &to);
   };
@@ -497,20 +603,21 @@ void SdlRenderer::keepCached(const CacheKey& key, SDL_Texture* t, int w, int h) 
   cachedBytes_ += bytes;
 }
 
-bool SdlRenderer::askedBefore(const CacheKey& key) {
-  // Asked for in an earlier frame: the drawing stays as it is, and a copy pays. Asked for twice
-  // in one frame only (two images alike while zooming) it does not.
-  auto it = asked_.find(key);
-  if (it != asked_.end()) {
-    if (it->second == frame_) return false;
-    asked_.erase(it);
-    return true;
-  }
-  // Keys asked for once and never again (sizes passed through while zooming) are forgotten
-  // now and then.
-  if (asked_.size() >= 256) asked_.clear();
-  asked_.emplace(key, frame_);
-  return false;
+bool SdlRenderer::stillSince(const CacheKey& key) {
+  // A drawing asked for in the frame before this one too stands still, and a copy pays; one
+  // that changes from frame to frame (a zoom, a turn, the title growing) never repeats in two
+  // frames running, even where it passes through sizes it had before. Asked for twice in one
+  // frame only (two images alike) it does not pay either.
+  auto [it, fresh] = asked_.try_emplace(key, frame_);
+  if (fresh || it->second == frame_) return false;
+  const bool still = it->second + 1 == frame_;
+  it->second = frame_;
+  if (still) asked_.erase(it);
+  // Keys asked for once and never again are forgotten now and then.
+  if (asked_.size() >= 256)
+    for (auto k = asked_.begin(); k != asked_.end();)
+      k = k->second + 1 < frame_ ? asked_.erase(k) : std::next(k);
+  return still;
 }
 
 void SdlRenderer::dropCaches() {
@@ -520,79 +627,83 @@ void SdlRenderer::dropCaches() {
   asked_.clear();
 }
 
-SDL_Texture* SdlRenderer::scaledCopy(Texture* tex, const SDL_Rect& src, int w, int h) {
-  if (size_t(w) * size_t(h) * 4 > kCacheBudget / 4) return nullptr;
-  auto* st = static_cast<SdlTexture*>(tex);
-  const CacheKey key{0, st->serial(), src.x, src.y, int64_t(src.w) << 32 | src.h, w, h};
+SDL_Texture* SdlRenderer::drawnCopy(const CacheKey& key, int w, int h, bool coversAll,
+                                    const std::function<void(const PixelView&)>& draw) {
   if (SDL_Texture* t = cached(key)) return t;
-  // A size asked for the first time is drawn directly: while an image zooms its size changes
-  // every frame, and a copy would be thrown away at once.
-  if (!askedBefore(key)) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!t) return nullptr;
-  // Scaled by the renderer itself, as it would draw it, straight into the copy.
-  SDL_Texture* from = st->sdl();
-  SDL_Texture* target = SDL_GetRenderTarget(r_);
-  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(from, 255, 255, 255);
-  SDL_SetTextureAlphaMod(from, 255);
-  const bool ok = SDL_SetRenderTarget(r_, t) == 0 && SDL_RenderCopy(r_, from, &src, nullptr) == 0;
-  SDL_SetRenderTarget(r_, target);
-  if (!ok) {
-    SDL_DestroyTexture(t);
+  if (!stillSince(key)) return nullptr;
+  // A frame makes copies over at most a quarter of the screen (and always one): when a screen of
+  // scaled images comes to rest at once, the copying is spread over a few frames.
+  const long long area = static_cast<long long>(w) * h;
+  if (copiedPx_ > 0 && copiedPx_ + area > static_cast<long long>(screenWidth()) * screenHeight() / 4) {
+    asked_[key] = frame_;
     return nullptr;
   }
+  copiedPx_ += area;
+  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  void* px = nullptr;
+  int pitch = 0;
+  if (!t || SDL_LockTexture(t, nullptr, &px, &pitch) != 0) {
+    if (t) SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  const PixelView copy{static_cast<uint32_t*>(px), w, h, pitch / 4};
+  if (!coversAll)
+    for (int y = 0; y < h; ++y) std::memset(copy.row(y), 0, sizeof(uint32_t) * size_t(w));
+  draw(copy);
+  SDL_UnlockTexture(t);
   keepCached(key, t, w, h);
   return t;
 }
 
-SDL_Texture* SdlRenderer::turnedCopy(Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, double angle,
-                                     SDL_RendererFlip flip, int& ox, int& oy) {
-  // The renderer turns the rectangle placed on whole pixels about the centre of the unrounded
-  // one; drawn at a whole-pixel offset in a square that holds any turn, the copy is what it
-  // would draw, moved by that offset.
-  const int w = int(dst.w), h = int(dst.h);
-  const int side = int(std::ceil(std::hypot(double(w), double(h)))) + 4;
-  if (w <= 0 || h <= 0 || size_t(side) * size_t(side) * 4 > kCacheBudget / 8) return nullptr;
-  ox = (side - w) / 2;
-  oy = (side - h) / 2;
-  auto* st = static_cast<SdlTexture*>(tex);
-  int64_t angleBits = 0;
-  std::memcpy(&angleBits, &angle, sizeof angle);
-  Uint32 fw = 0, fh = 0;
-  std::memcpy(&fw, &dst.w, sizeof fw);
-  std::memcpy(&fh, &dst.h, sizeof fh);
-  const CacheKey key{2 + int64_t(flip),
-                     st->serial(),
+SDL_Texture* SdlRenderer::scaledCopy(const SdlTexture& tex, const SDL_Rect& src, const PixelRect& to,
+                                     const PixelRect& shown, bool mirrorX, bool mirrorY) {
+  const int w = shown.width(), h = shown.height();
+  if (size_t(w) * size_t(h) * 4 > kCacheBudget / 4) return nullptr;
+  // The image's place relative to the part kept.
+  const PixelRect placed{to.x0 - shown.x0, to.y0 - shown.y0, to.x1 - shown.x0, to.y1 - shown.y0};
+  const CacheKey key{0,
+                     tex.serial(),
                      int64_t(src.x) << 32 | Uint32(src.y),
                      int64_t(src.w) << 32 | Uint32(src.h),
-                     int64_t(fw) << 32 | fh,
-                     angleBits,
-                     0};
-  if (SDL_Texture* t = cached(key)) return t;
-  // Only a turn asked for again is kept: a spinning image is drawn directly.
-  if (!askedBefore(key)) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side);
-  if (!t) return nullptr;
-  SDL_Texture* from = st->sdl();
-  SDL_Texture* target = SDL_GetRenderTarget(r_);
-  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(from, 255, 255, 255);
-  SDL_SetTextureAlphaMod(from, 255);
-  const SDL_FRect at{float(ox), float(oy), dst.w, dst.h};
-  bool ok = SDL_SetRenderTarget(r_, t) == 0;
-  if (ok) {
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-    SDL_RenderClear(r_);
-    ok = SDL_RenderCopyExF(r_, from, &src, &at, angle, nullptr, flip) == 0;
-  }
-  SDL_SetRenderTarget(r_, target);
-  if (!ok) {
-    SDL_DestroyTexture(t);
-    return nullptr;
-  }
-  keepCached(key, t, side, side);
-  return t;
+                     int64_t(placed.x0) << 32 | Uint32(placed.y0),
+                     int64_t(placed.x1) << 32 | Uint32(placed.y1),
+                     w,
+                     h,
+                     mirrorX,
+                     mirrorY};
+  return drawnCopy(key, w, h, true, [&](const PixelView& copy) {
+    const Source from = sourceOf(tex, src, placed);
+    drawScaled(from.pixels, from.part, placed, copy, {0, 0, w, h},
+               Paint{255, 255, 255, 255, Compose::Replace}, from.map, mirrorX, mirrorY);
+  });
+}
+
+SDL_Texture* SdlRenderer::turnedCopy(const SdlTexture& tex, const SDL_Rect& src, const Point c[4], int& x,
+                                     int& y) {
+  // The copy spans the whole pixels the image touches, and holds it as it is drawn there: a
+  // turned image that stays as it is (a level's fixed pieces) is then only copied. It stands
+  // for the same turn and size at the same fraction of a pixel anywhere.
+  const Bounds b = boundsOf(c, 4);
+  x = static_cast<int>(std::floor(b.xMin));
+  y = static_cast<int>(std::floor(b.yMin));
+  const int w = static_cast<int>(std::ceil(b.xMax)) - x + 1, h = static_cast<int>(std::ceil(b.yMax)) - y + 1;
+  if (size_t(w) * size_t(h) * 4 > kCacheBudget / 8) return nullptr;
+  const Point at[4] = {
+      {c[0].x - x, c[0].y - y}, {c[1].x - x, c[1].y - y}, {c[2].x - x, c[2].y - y}, {c[3].x - x, c[3].y - y}};
+  const CacheKey key{2,
+                     tex.serial(),
+                     int64_t(src.x) << 32 | Uint32(src.y),
+                     int64_t(src.w) << 32 | Uint32(src.h),
+                     bitsOf(at[0].x),
+                     bitsOf(at[0].y),
+                     bitsOf(at[1].x),
+                     bitsOf(at[1].y),
+                     bitsOf(at[3].x),
+                     bitsOf(at[3].y)};
+  return drawnCopy(key, w, h, false, [&](const PixelView& copy) {
+    drawMapped(tex.pixels(), {src.x, src.y, src.x + src.w, src.y + src.h}, at[0], at[1], at[3], copy,
+               {0, 0, w, h}, Paint{255, 255, 255, 255, Compose::Replace}, tex.alphaMap());
+  });
 }
 
 void SdlRenderer::drawGradient(const Point c[4], const Color& top, const Color& bottom, double alpha) {
@@ -601,7 +712,7 @@ void SdlRenderer::drawGradient(const Point c[4], const Color& top, const Color& 
   const bool upright = std::abs(c[0].y - c[1].y) < 1e-6 && std::abs(c[0].x - c[3].x) < 1e-6 &&
                        c[1].x > c[0].x && c[3].y > c[0].y;
   const int sw = screenWidth();
-  const SDL_Rect dst{int(c[0].x), int(c[0].y), int(c[1].x - c[0].x), int(c[3].y - c[0].y)};
+  const SDL_Rect dst{edge(c[0].x), edge(c[0].y), edge(c[1].x) - edge(c[0].x), edge(c[3].y) - edge(c[0].y)};
   if (!software_ || !upright || dst.h > kMaxGradientPx || dst.w <= 0 || dst.h <= 0) {
     Renderer::drawGradient(c, top, bottom, alpha);
     return;
@@ -617,7 +728,7 @@ void SdlRenderer::drawGradient(const Point c[4], const Color& top, const Color& 
   auto pack = [](const Uint8 v[4]) {
     return int64_t(v[0]) << 24 | int64_t(v[1]) << 16 | int64_t(v[2]) << 8 | v[3];
   };
-  const CacheKey key{1, pack(t8), pack(b8), sw, dst.h, 0, 0};
+  const CacheKey key{1, pack(t8), pack(b8), sw, dst.h};
   SDL_Texture* t = cached(key);
   if (!t) {
     t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sw, dst.h);

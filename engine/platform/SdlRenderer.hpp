@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,12 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/Raster.hpp"
 #include "engine/display/Renderer.hpp"
 
 namespace engine {
 
 class Display;
-class AlphaMap;
+class SdlTexture;
 
 // Font names the game uses, mapped to files under the resources folder.
 void setFontFile(const std::string& name, const std::string& relativePath);
@@ -38,10 +40,12 @@ class FontCache {
   std::set<std::string> checked_, damaged_;  // font files looked at, and those cut off
 };
 
-// Draws display objects with an SDL renderer (hardware in a window, software offscreen).
+// Draws display objects with an SDL renderer (hardware in a window, software offscreen). On the
+// software renderer it scales and turns images itself, straight into the frame's pixels.
 class SdlRenderer : public Renderer {
  public:
-  SdlRenderer(SDL_Renderer* r, const Display& display, FontCache& fonts);
+  // `screen` is the surface a software renderer made for it draws into (none for a window's).
+  SdlRenderer(SDL_Renderer* r, const Display& display, FontCache& fonts, SDL_Surface* screen = nullptr);
   ~SdlRenderer() override;
 
   TexturePtr texture(const std::string& path) override;
@@ -73,7 +77,7 @@ class SdlRenderer : public Renderer {
   // Bytes held by the kept drawings (scaled and turned copies of images, gradients).
   size_t cachedBytes() const { return cachedBytes_; }
   // A new frame begins.
-  void newFrame() { ++frame_; }
+  void newFrame();
 
  private:
   // A drawing kept from frame to frame (software renderer only): an image scaled to the size
@@ -83,29 +87,50 @@ class SdlRenderer : public Renderer {
     size_t bytes = 0;
     uint64_t lastUse = 0;
   };
-  using CacheKey = std::array<int64_t, 7>;
+  using CacheKey = std::array<int64_t, 10>;
   SDL_Texture* cached(const CacheKey& key);
   void keepCached(const CacheKey& key, SDL_Texture* t, int w, int h);
   void dropCaches();
-  bool askedBefore(const CacheKey& key);
-  SDL_Texture* scaledCopy(Texture* tex, const SDL_Rect& src, int w, int h);
-  // A turned copy of the part `src` of an image as drawn at dst, and where dst's whole-pixel
-  // corner lies in it; null when it is not kept (yet).
-  SDL_Texture* turnedCopy(Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, double angle,
-                          SDL_RendererFlip flip, int& ox, int& oy);
-  // Draws the part `from` of t at dst (the same size) square by square by what the image file
-  // has there (its part `src`): false when the image covers too little of the screen for that.
-  // Narrows an image's part `from` drawn scaled at `to` to what shows of it.
-  void onlyWhatShows(SDL_Rect& from, SDL_Rect& to) const;
-  bool drawTiled(SDL_Texture* t, const SDL_Rect& from, const SDL_Rect& dst, const AlphaMap& map,
-                 const SDL_Rect& src, bool solidCopies);
+  // Whether the drawing was asked for in the frame before this one too.
+  bool stillSince(const CacheKey& key);
+  // The kept copy of a drawing, made by `draw` into w x h pixels once the drawing stands still
+  // (cleared first unless `draw` writes them all); null while it does not.
+  SDL_Texture* drawnCopy(const CacheKey& key, int w, int h, bool coversAll,
+                         const std::function<void(const PixelView&)>& draw);
+  // A copy of the part `src` of an image drawn at `to`, of its pixels `shown`.
+  SDL_Texture* scaledCopy(const SdlTexture& tex, const SDL_Rect& src, const PixelRect& to,
+                          const PixelRect& shown, bool mirrorX, bool mirrorY);
+  // A copy of the part `src` of an image drawn on the corners c, and the screen pixel of its
+  // top left corner.
+  SDL_Texture* turnedCopy(const SdlTexture& tex, const SDL_Rect& src, const Point c[4], int& x, int& y);
+  // An image's texture made from pixels in the renderer's order, with the pixels its own
+  // drawing reads where it can.
+  SDL_Texture* makeTexture(SDL_Surface* s, PixelView& pixels);
+  // The software renderer's own drawing of an image upright on the screen (maybe mirrored) over
+  // the pixels `to`, and of a turned one.
+  void drawStraight(const SdlTexture& tex, const SDL_Rect& src, const PixelRect& to, const Paint& paint,
+                    bool mirrorX, bool mirrorY);
+  void drawTurned(const SdlTexture& tex, const SDL_Rect& src, const Point c[4], const Paint& paint);
+  bool drawRectangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni, BlendMode mode);
+  // Draws the part `from` of t at `at` (the same size) square by square by what the image file
+  // has there (its part `src`, drawn whole at dst): false when the image covers too little of
+  // the screen for that.
+  bool drawTiled(SDL_Texture* t, const SDL_Rect& from, const SDL_Rect& at, const SDL_Rect& dst,
+                 const AlphaMap& map, const SDL_Rect& src, bool solidCopies);
+  // The part of the screen drawn to.
+  PixelRect view() const;
   bool software_ = false;
+  // Whether it draws images itself, and the frame's pixels it draws them into (empty when not).
+  bool ownDrawing_ = false;
+  SDL_Surface* screenSurface_ = nullptr;
+  PixelView screen_;
   // The part of the screen drawn to (the whole screen when nothing is set).
   std::optional<PixelRect> clip_;
   std::map<CacheKey, Cached> cache_;
-  // Drawings asked for once and not kept yet: one is kept when it is asked for again.
-  std::map<CacheKey, uint64_t> asked_;  // with the frame they were asked for in
+  // Drawings asked for and not kept yet, with the frame they were last asked for in.
+  std::map<CacheKey, uint64_t> asked_;
   uint64_t frame_ = 0;
+  long long copiedPx_ = 0;  // pixels of the copies made in this frame
   size_t cachedBytes_ = 0;
   uint64_t useClock_ = 0;
 

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -42,16 +43,27 @@ struct Reference {
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(r, &px);
   }
-  void image(const std::string& file, SDL_FRect px, Uint8 alpha = 255) {
+  // `halved`: the image made half its size by SDL first.
+  void image(const std::string& file, SDL_FRect px, Uint8 alpha = 255, bool halved = false) {
     SDL_Surface* loaded = IMG_Load(file.c_str());
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (halved) {
+      SDL_Surface* half =
+          SDL_CreateRGBSurfaceWithFormat(0, conv->w / 2, conv->h / 2, 32, SDL_PIXELFORMAT_ARGB8888);
+      SDL_SoftStretchLinear(conv, nullptr, half, nullptr);
+      SDL_FreeSurface(conv);
+      conv = half;
+    }
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, conv);
     SDL_FreeSurface(conv);
     SDL_FreeSurface(loaded);
     textures.push_back(t);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(t, alpha);
-    SDL_RenderCopyF(r, t, nullptr, &px);
+    // Placed on whole pixels by rounding its edges, as the game places it.
+    const auto edge = [](float v) { return int(std::floor(v + 0.5f)); };
+    const SDL_Rect at{edge(px.x), edge(px.y), edge(px.x + px.w) - edge(px.x), edge(px.y + px.h) - edge(px.y)};
+    SDL_RenderCopy(r, t, nullptr, &at);
   }
   void turned(const std::string& file, SDL_FRect px, double angle, SDL_RendererFlip flip) {
     SDL_Surface* loaded = IMG_Load(file.c_str());
@@ -73,10 +85,34 @@ struct Reference {
   }
 };
 
+// How far a drawing is from the reference: the pixels with a channel more than `by` apart.
+int pixelsApart(const std::vector<Uint32>& got, const std::vector<Uint32>& want, int by) {
+  int n = 0;
+  for (size_t i = 0; i < got.size() && i < want.size(); ++i)
+    for (int sh = 0; sh < 32; sh += 8)
+      if (std::abs(int((got[i] >> sh) & 255) - int((want[i] >> sh) & 255)) > by) {
+        ++n;
+        break;
+      }
+  return n;
+}
+
 // Content rectangle (left, top, width, height) to screen pixels.
 SDL_FRect px(double l, double t, double w, double h) {
   return {float(l * 2), float(t * 2), float(w * 2), float(h * 2)};
 }
+
+// The game's screen and SDL's, both with a blue ground over the whole screen.
+struct OverGround {
+  explicit OverGround(const std::string& resources) : h(kW, kH, resources) {
+    ground = h.eng.display().newRect(nullptr, 0, 0, 320, 480);
+    ground->setFillColor(Color::rgb255(40, 90, 200));
+    ref.fill({40, 90, 200, 255}, px(0, 0, 320, 480));
+  }
+  Headless h;
+  Reference ref;
+  std::shared_ptr<Rect> ground;
+};
 
 TEST(FastPaths, ImagesAndGradientsLookAsSdlDrawsThemDirectly) {
   TempDir dir;
@@ -133,7 +169,9 @@ TEST(FastPaths, ImagesAndGradientsLookAsSdlDrawsThemDirectly) {
     h.platform.renderFrame();
     const auto diff =
         testing_support::largestDifference(readPixels(h.platform.renderer().sdl()), expected, kW);
-    EXPECT_LE(diff.most, 2) << "frame " << frame << " at " << diff.x << ", " << diff.y;
+    // SDL's scaler weighs the neighbouring pixels more coarsely and drops the remainder, ours
+    // rounds: a few steps of a channel apart.
+    EXPECT_LE(diff.most, 4) << "frame " << frame << " at " << diff.x << ", " << diff.y;
   }
   EXPECT_GT(h.platform.renderer().cachedBytes(), 0u);
 }
@@ -142,12 +180,10 @@ TEST(FastPaths, TurnedImagesLookAsSdlTurnsThem) {
   TempDir dir;
   testing_support::writeTestImage(dir.file("wall.png"), 100, 80, true);
   testing_support::writeTestImage(dir.file("blob.png"), 60, 40, false);
-  Headless h(kW, kH, dir.path);
+  OverGround scene(dir.path);
+  auto& h = scene.h;
   auto& d = h.eng.display();
-  Reference ref;
-  auto ground = d.newRect(nullptr, 0, 0, 320, 480);
-  ground->setFillColor(Color::rgb255(40, 90, 200));
-  ref.fill({40, 90, 200, 255}, px(0, 0, 320, 480));
+  auto& ref = scene.ref;
   struct Turned {
     const char* file;
     double cx, cy, w, hgt, rotation;
@@ -174,11 +210,93 @@ TEST(FastPaths, TurnedImagesLookAsSdlTurnsThem) {
   // Drawn directly, then kept, then drawn from the kept copies.
   for (int frame = 0; frame < 3; ++frame) {
     h.platform.renderFrame();
-    const auto diff =
-        testing_support::largestDifference(readPixels(h.platform.renderer().sdl()), expected, kW);
-    EXPECT_LE(diff.most, 2) << "frame " << frame << " at " << diff.x << ", " << diff.y;
+    // Inside, the colours are SDL's; the outlines may lie up to half a pixel from where SDL's
+    // turning puts them (it places the turned image on whole pixels), which leaves fewer than
+    // a quarter of the outline pixels (about 2200 here) far apart. An image a pixel off
+    // leaves several times as many.
+    const auto got = readPixels(h.platform.renderer().sdl());
+    EXPECT_LE(pixelsApart(got, expected, 16), 600) << "frame " << frame;
   }
   EXPECT_GT(h.platform.renderer().cachedBytes(), 0u);
+}
+
+TEST(FastPaths, TilesThatMeetLeaveNoSkyBetweenThemAtAnyZoom) {
+  TempDir dir;
+  testing_support::writeTestImage(dir.file("wall.png"), 100, 80, true);
+  constexpr double kTileW = 23.3, kTileH = 17.9, kLeft = 3.7, kTop = 5.35;
+  constexpr int kCols = 9, kRows = 3;
+  const Uint32 sky = 0xff285ac8u;
+  for (double zoom : {1.0, 0.731, 0.5, 0.37, 1.618}) {
+    Headless h(kW, kH, dir.path);
+    auto& d = h.eng.display();
+    auto ground = d.newRect(nullptr, 0, 0, 320, 480);
+    ground->setFillColor(Color::rgb255(40, 90, 200));
+    auto group = d.newGroup();
+    group->setPosition(10.15, 20.45);
+    group->setScale(zoom);
+    for (int row = 0; row < kRows; ++row)
+      for (int col = 0; col < kCols; ++col) {
+        auto tile = d.newImage(group.get(), "wall.png", kTileW, kTileH);
+        tile->setReferencePoint(RefPoint::TopLeft);
+        tile->setPosition(kLeft + col * kTileW, kTop + row * kTileH);
+      }
+    h.ticks(1);
+    // The screen pixels well inside the tiles' outline, across and down their middle.
+    const auto screen = [&](double v, double at) { return 2 * (at + zoom * v); };
+    const int x0 = int(std::ceil(screen(kLeft, 10.15))) + 1,
+              x1 = std::min(kW, int(screen(kLeft + kCols * kTileW, 10.15)) - 1);
+    const int y0 = int(std::ceil(screen(kTop, 20.45))) + 1,
+              y1 = std::min(kH, int(screen(kTop + kRows * kTileH, 20.45)) - 1);
+    const int midY = (y0 + y1) / 2, midX = (x0 + x1) / 2;
+    // Drawn directly, then kept, then drawn from the kept copies.
+    for (int frame = 0; frame < 3; ++frame) {
+      h.platform.renderFrame();
+      const auto got = readPixels(h.platform.renderer().sdl());
+      int skyAcross = 0, skyDown = 0;
+      for (int x = x0; x < x1; ++x) skyAcross += got[size_t(midY) * kW + x] == sky;
+      for (int y = y0; y < y1; ++y) skyDown += got[size_t(y) * kW + midX] == sky;
+      EXPECT_EQ(skyAcross, 0) << "zoom " << zoom << ", frame " << frame;
+      EXPECT_EQ(skyDown, 0) << "zoom " << zoom << ", frame " << frame;
+    }
+  }
+}
+
+TEST(FastPaths, ImagesDrawnAtHalfTheirSizeOrLessLookAsSdlDrawsThemHalvedFirst) {
+  TempDir dir;
+  testing_support::writeTestImage(dir.file("big.png"), 420, 360, false);
+  testing_support::writeTestImage(dir.file("wide.png"), 640, 300, true);
+  OverGround scene(dir.path);
+  auto& h = scene.h;
+  auto& d = h.eng.display();
+  auto& ref = scene.ref;
+  struct Shown {
+    const char* file;
+    double l, t, w, hgt;
+  };
+  // Under half, far under, over the screen's edge, and a large opaque one.
+  const Shown shown[] = {
+      {"big.png", 100.25, 150.5, 100, 85},
+      {"big.png", 20, 20, 40, 30},
+      {"big.png", -30.5, 300.25, 90, 70},
+      {"wide.png", 150, 380, 150, 70},
+  };
+  for (const auto& s : shown) {
+    auto img = d.newImage(nullptr, s.file, s.w, s.hgt);
+    img->setReferencePoint(RefPoint::TopLeft);
+    img->setPosition(s.l, s.t);
+    ref.image(dir.file(s.file), px(s.l, s.t, s.w, s.hgt), 255, true);
+  }
+  h.ticks(1);
+  const auto expected = readPixels(ref.r);
+  // Drawn directly, then kept, then drawn from the kept copies. SDL drops the remainder both
+  // when it halves and when it scales, the game rounds: a few steps of a channel apart (drawn
+  // from the whole image, many pixels would be far apart).
+  for (int frame = 0; frame < 3; ++frame) {
+    h.platform.renderFrame();
+    const auto diff =
+        testing_support::largestDifference(readPixels(h.platform.renderer().sdl()), expected, kW);
+    EXPECT_LE(diff.most, 8) << "frame " << frame << " at " << diff.x << ", " << diff.y;
+  }
 }
 
 // A renderer that records what is drawn, with images whose opacity the test decides.
