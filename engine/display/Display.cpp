@@ -76,6 +76,13 @@ std::optional<std::string> Display::nextToWarm() {
   return resolveImage(name);
 }
 
+std::shared_ptr<Group> Display::drawingToWarm() {
+  auto g = warmDrawing_.lock();
+  if (g && !g->isVisible() && !g->isRemoved()) return g;
+  warmDrawing_.reset();
+  return nullptr;
+}
+
 void Display::adopt(Group* parent, const DisplayPtr& obj) {
   if (!parent) {
     Engine* e = Engine::instance();

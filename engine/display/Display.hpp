@@ -87,6 +87,12 @@ class Display {
   // The next image to load ahead, by the file drawn on this screen; nothing when none waits.
   std::optional<std::string> nextToWarm();
   size_t waitingToWarm() const { return warmQueue_.size(); }
+  // A scene built behind a loading card, not shown yet: the platform draws it ahead, off the
+  // screen, so that the scaled and turned copies of its images its first frame is drawn from
+  // are made before it shows.
+  void warmDrawing(const std::shared_ptr<Group>& scene) { warmDrawing_ = scene; }
+  // That scene while it is still hidden; nothing once it shows or is gone.
+  std::shared_ptr<Group> drawingToWarm();
 
  private:
   int contentW_, contentH_;
@@ -96,6 +102,7 @@ class Display {
   mutable std::map<std::string, bool> fileCache_;
   mutable std::set<std::string> reported_;
   std::deque<std::string> warmQueue_;
+  std::weak_ptr<Group> warmDrawing_;
   ListenerList<std::function<void()>> resized_;
 };
 

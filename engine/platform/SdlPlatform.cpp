@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <limits>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -339,9 +340,28 @@ void SdlPlatform::warmImages() {
       static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / SDL_GetPerformanceFrequency();
 }
 
+void SdlPlatform::warmDrawing() {
+  // Once its images are loaded, a scene built behind the loading card is drawn ahead, from the
+  // tick after the one that built it, until all the copies it is drawn from are made: a
+  // window's screen of them a tick (about what its first frame would spend drawing them
+  // itself), all at once headless.
+  Display& d = engine_.display();
+  const std::shared_ptr<Group> scene = d.waitingToWarm() == 0 ? d.drawingToWarm() : nullptr;
+  if (!scene || scene == warmedDrawing_.lock()) return;
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const long long budget = opts_.headless
+                               ? std::numeric_limits<long long>::max()
+                               : static_cast<long long>(renderer_->screenWidth()) * renderer_->screenHeight();
+  const Affine world = d.contentToScreen() * scene->contentTransform();
+  if (renderer_->warmCopies(budget, [&](Renderer& r) { scene->draw(r, world, 1); })) warmedDrawing_ = scene;
+  warmMs_ +=
+      static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / SDL_GetPerformanceFrequency();
+}
+
 void SdlPlatform::step() {
   script_.feed(engine_.frame() + 1, engine_.input());
   pumpEvents();
+  warmDrawing();
   engine_.tick();
   warmImages();
   if (opts_.headless && opts_.drawEveryTick) updateFrame();

@@ -15,6 +15,7 @@ union SDL_Event;
 
 namespace engine {
 
+class Group;
 class Engine;
 class FontCache;
 class SdlRenderer;
@@ -63,6 +64,9 @@ class SdlPlatform {
   void openWindow();
   // Loads some of the images the display waits to have loaded ahead.
   void warmImages();
+  void warmDrawing();
+  // The last scene drawn ahead with all its copies made.
+  std::weak_ptr<Group> warmedDrawing_;
   double warmMs_ = 0;
   void makeRenderer();
   void draw(std::vector<PixelRect> areas);

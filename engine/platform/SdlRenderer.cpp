@@ -239,16 +239,35 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::newFrame() {
   ++frame_;
   copiedPx_ = 0;
-  screen_ = {};
-  if (!ownDrawing_ || SDL_GetRenderTarget(r_)) return;
+  screen_ = frameSurface();
+}
+
+PixelView SdlRenderer::frameSurface() const {
+  if (!ownDrawing_ || SDL_GetRenderTarget(r_)) return {};
   // The frame the software renderer draws into: the headless screen, or the window's pixels.
   SDL_Surface* s = screenSurface_;
   if (!s)
     if (SDL_Window* w = SDL_RenderGetWindow(r_)) s = SDL_GetWindowSurface(w);
   if (!s || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4 || s->pitch % 4 != 0 ||
       (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_RGB888))
-    return;
-  screen_ = {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+    return {};
+  return {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+}
+
+bool SdlRenderer::warmCopies(long long budgetPx, const std::function<void(Renderer&)>& draw) {
+  const PixelView shown = screen_;
+  screen_ = frameSurface();
+  if (screen_.empty()) {
+    screen_ = shown;
+    return true;
+  }
+  warming_ = true;
+  warmLeft_ = budgetPx;
+  warmShort_ = false;
+  draw(*this);
+  warming_ = false;
+  screen_ = shown;
+  return !warmShort_;
 }
 
 SDL_Texture* SdlRenderer::makeTexture(SDL_Surface* s, PixelView& pixels) {
@@ -375,6 +394,7 @@ bool SdlRenderer::drawRectangles(Texture* tex, const Vertex* v, int nv, const in
 void SdlRenderer::drawTriangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni,
                                 BlendMode mode) {
   if (tex && drawRectangles(tex, v, nv, idx, ni, mode)) return;
+  if (warming_) return;
   SDL_Texture* t = tex ? static_cast<SdlTexture*>(tex)->sdl() : nullptr;
   const SDL_BlendMode blend = mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   // Plain colour takes the renderer's own blend mode.
@@ -402,6 +422,7 @@ void SdlRenderer::drawQuad(Texture* tex, const Point c[4], const Color& tint, do
   const bool axisAligned = rectangle && std::abs(ey) < 1e-3 && std::abs(fx) < 1e-3;
   const bool upright = axisAligned && ex > 0 && fy > 0;
   const bool ownDrawing = !screen_.empty() && (!tex || !static_cast<SdlTexture*>(tex)->pixels().empty());
+  if (warming_ && (!ownDrawing || !tex || !rectangle)) return;
   if (!rectangle || (!tex && !(ownDrawing ? axisAligned : upright))) {
     Renderer::drawQuad(tex, c, tint, alpha, u0, v0, u1, v1, mode);
     return;
@@ -487,6 +508,7 @@ void SdlRenderer::drawStraight(const SdlTexture& tex, const SDL_Rect& src, const
                           std::min(to.y1, screenHeight())};
     if (shown.empty()) return;
     t = scaledCopy(tex, src, to, shown, mirrorX, mirrorY);
+    if (warming_) return;
     if (!t) {
       SDL_RenderFlush(r_);
       const Source source = sourceOf(tex, src, to);
@@ -496,6 +518,7 @@ void SdlRenderer::drawStraight(const SdlTexture& tex, const SDL_Rect& src, const
     from = {0, 0, shown.width(), shown.height()};
     at = {shown.x0, shown.y0, shown.width(), shown.height()};
   }
+  if (warming_) return;
   SDL_SetTextureColorMod(t, paint.r, paint.g, paint.b);
   SDL_SetTextureAlphaMod(t, paint.a);
   const AlphaMap* map = tex.alphaMap();
@@ -517,7 +540,9 @@ void SdlRenderer::drawStraight(const SdlTexture& tex, const SDL_Rect& src, const
 void SdlRenderer::drawTurned(const SdlTexture& tex, const SDL_Rect& src, const Point c[4],
                              const Paint& paint) {
   int x = 0, y = 0;
-  if (SDL_Texture* turned = turnedCopy(tex, src, c, x, y)) {
+  SDL_Texture* turned = turnedCopy(tex, src, c, x, y);
+  if (warming_) return;
+  if (turned) {
     // From its kept copy, which holds it as drawn, on the same whole pixels.
     int tw = 0, th = 0;
     SDL_QueryTexture(turned, nullptr, nullptr, &tw, &th);
@@ -630,15 +655,24 @@ void SdlRenderer::dropCaches() {
 SDL_Texture* SdlRenderer::drawnCopy(const CacheKey& key, int w, int h, bool coversAll,
                                     const std::function<void(const PixelView&)>& draw) {
   if (SDL_Texture* t = cached(key)) return t;
-  if (!stillSince(key)) return nullptr;
-  // A frame makes copies over at most a quarter of the screen (and always one): when a screen of
-  // scaled images comes to rest at once, the copying is spread over a few frames.
   const long long area = static_cast<long long>(w) * h;
-  if (copiedPx_ > 0 && copiedPx_ + area > static_cast<long long>(screenWidth()) * screenHeight() / 4) {
-    asked_[key] = frame_;
-    return nullptr;
+  if (warming_) {
+    // Made ahead, the first time asked for, within what is left of the budget.
+    if (area > warmLeft_) {
+      warmShort_ = true;
+      return nullptr;
+    }
+    warmLeft_ -= area;
+  } else {
+    if (!stillSince(key)) return nullptr;
+    // A frame makes copies over at most a quarter of the screen (and always one): when a screen
+    // of scaled images comes to rest at once, the copying is spread over a few frames.
+    if (copiedPx_ > 0 && copiedPx_ + area > static_cast<long long>(screenWidth()) * screenHeight() / 4) {
+      asked_[key] = frame_;
+      return nullptr;
+    }
+    copiedPx_ += area;
   }
-  copiedPx_ += area;
   SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   void* px = nullptr;
   int pitch = 0;
@@ -750,6 +784,7 @@ void SdlRenderer::drawGradient(const Point c[4], const Color& top, const Color& 
     SDL_UpdateTexture(t, nullptr, px.data(), sw * 4);
     keepCached(key, t, sw, dst.h);
   }
+  if (warming_) return;
   const bool opaque = t8[3] == 255 && b8[3] == 255;
   SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_Rect from{0, 0, x1 - x0, dst.h};

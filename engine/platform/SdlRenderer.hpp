@@ -78,6 +78,10 @@ class SdlRenderer : public Renderer {
   size_t cachedBytes() const { return cachedBytes_; }
   // A new frame begins.
   void newFrame();
+  // Draws nothing: makes the kept copies (scaled and turned images, gradients) that what `draw`
+  // draws would be drawn from, over at most `budgetPx` of their pixels, so that a scene drawn
+  // ahead of showing it shows at once from copies. False when the budget left some unmade.
+  bool warmCopies(long long budgetPx, const std::function<void(Renderer&)>& draw);
 
  private:
   // A drawing kept from frame to frame (software renderer only): an image scaled to the size
@@ -119,6 +123,8 @@ class SdlRenderer : public Renderer {
                  const AlphaMap& map, const SDL_Rect& src, bool solidCopies);
   // The part of the screen drawn to.
   PixelRect view() const;
+  // The pixels of the frame the software renderer draws into, when its own drawing can write them.
+  PixelView frameSurface() const;
   bool software_ = false;
   // Whether it draws images itself, and the frame's pixels it draws them into (empty when not).
   bool ownDrawing_ = false;
@@ -131,6 +137,11 @@ class SdlRenderer : public Renderer {
   std::map<CacheKey, uint64_t> asked_;
   uint64_t frame_ = 0;
   long long copiedPx_ = 0;  // pixels of the copies made in this frame
+  // Copies are being made ahead (warmCopies), with the pixels still allowed, and whether some
+  // were left for want of them.
+  bool warming_ = false;
+  long long warmLeft_ = 0;
+  bool warmShort_ = false;
   size_t cachedBytes_ = 0;
   uint64_t useClock_ = 0;
 

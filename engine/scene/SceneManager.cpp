@@ -124,6 +124,7 @@ bool SceneManager::gotoScene(const std::string& name, Effect effect, const Scene
 
   auto next = build(name, params, *scenes_);
   next->holder->setVisible(false);
+  engine_.display().warmDrawing(next->holder);
   changing_->next = std::move(next);
 
   // The change's own timers and tweens belong to no scene: ending the old scene must not stop them.

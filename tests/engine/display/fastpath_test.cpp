@@ -220,6 +220,58 @@ TEST(FastPaths, TurnedImagesLookAsSdlTurnsThem) {
   EXPECT_GT(h.platform.renderer().cachedBytes(), 0u);
 }
 
+TEST(FastPaths, AHiddenSceneWarmedAheadShowsFromCopiesMadeWithoutTouchingTheScreen) {
+  TempDir dir;
+  testing_support::writeTestImage(dir.file("wall.png"), 100, 80, true);
+  testing_support::writeTestImage(dir.file("blob.png"), 60, 40, false);
+  OverGround scene(dir.path);
+  auto& h = scene.h;
+  auto& d = h.eng.display();
+  // A scene built behind a card: a scaled, a mirrored and a turned image, and a gradient.
+  auto hidden = d.newGroup();
+  hidden->setVisible(false);
+  auto g = d.newRect(hidden.get(), 10, 300, 120, 150);
+  g->setGradient(Color::rgb255(0, 0, 0), Color::rgb255(255, 255, 255));
+  scene.ref.gradient({0, 0, 0, 255}, {255, 255, 255, 255}, px(10, 300, 120, 150));
+  auto scaled = d.newImage(hidden.get(), "wall.png", 61.5, 47.25);
+  scaled->setReferencePoint(RefPoint::TopLeft);
+  scaled->setPosition(150.3, 40.7);
+  scene.ref.image(dir.file("wall.png"), px(150.3, 40.7, 61.5, 47.25), 255);
+  auto mirrored = d.newImage(hidden.get(), "blob.png", 47, 33.5);
+  mirrored->setReferencePoint(RefPoint::TopLeft);
+  mirrored->setPosition(100.25, 190.75);
+  mirrored->setYScale(-1);
+  auto turned = d.newImage(hidden.get(), "blob.png", 60, 40);
+  turned->setPosition(250.3, 350.8);
+  turned->setRotation(30);
+  scene.ref.turned(dir.file("blob.png"), {float(250.3 * 2 - 60), float(350.8 * 2 - 40), 120, 80}, 30,
+                   SDL_FLIP_NONE);
+  h.platform.renderFrame();
+  const auto before = readPixels(h.platform.renderer().sdl());
+  d.warmDrawing(hidden);
+  h.ticks(2);
+  auto& r = h.platform.renderer();
+  const size_t warmed = r.cachedBytes();
+  EXPECT_GT(warmed, 0u);
+  EXPECT_EQ(readPixels(r.sdl()), before) << "drawing ahead must leave the screen alone";
+
+  // Shown, the first frame draws from the copies: none are made in the frames after it.
+  hidden->setVisible(true);
+  const auto expected = readPixels(scene.ref.r);
+  std::vector<Uint32> first;
+  for (int frame = 0; frame < 2; ++frame) {
+    h.platform.renderFrame();
+    const auto got = readPixels(r.sdl());
+    if (frame == 0) first = got;
+    EXPECT_EQ(got, first) << "frame " << frame;
+    EXPECT_EQ(r.cachedBytes(), warmed) << "frame " << frame;
+  }
+  // Where the mirrored image is not, the frame is SDL's own (the turned image's outline aside).
+  mirrored->setVisible(false);
+  h.platform.renderFrame();
+  EXPECT_LE(pixelsApart(readPixels(r.sdl()), expected, 16), 600);
+}
+
 TEST(FastPaths, TilesThatMeetLeaveNoSkyBetweenThemAtAnyZoom) {
   TempDir dir;
   testing_support::writeTestImage(dir.file("wall.png"), 100, 80, true);
