@@ -114,6 +114,14 @@ struct OverGround {
   std::shared_ptr<Rect> ground;
 };
 
+// An opaque wall and a see-through blob to draw over the ground.
+struct WallAndBlob {
+  TempDir dir;
+  bool written = (testing_support::writeTestImage(dir.file("wall.png"), 100, 80, true),
+                  testing_support::writeTestImage(dir.file("blob.png"), 60, 40, false), true);
+  OverGround scene{dir.path};
+};
+
 TEST(FastPaths, ImagesAndGradientsLookAsSdlDrawsThemDirectly) {
   TempDir dir;
   testing_support::writeTestImage(dir.file("wall.png"), 100, 80, true);
@@ -177,10 +185,9 @@ TEST(FastPaths, ImagesAndGradientsLookAsSdlDrawsThemDirectly) {
 }
 
 TEST(FastPaths, TurnedImagesLookAsSdlTurnsThem) {
-  TempDir dir;
-  testing_support::writeTestImage(dir.file("wall.png"), 100, 80, true);
-  testing_support::writeTestImage(dir.file("blob.png"), 60, 40, false);
-  OverGround scene(dir.path);
+  WallAndBlob f;
+  auto& dir = f.dir;
+  auto& scene = f.scene;
   auto& h = scene.h;
   auto& d = h.eng.display();
   auto& ref = scene.ref;
@@ -221,22 +228,20 @@ TEST(FastPaths, TurnedImagesLookAsSdlTurnsThem) {
 }
 
 TEST(FastPaths, AHiddenSceneWarmedAheadShowsFromCopiesMadeWithoutTouchingTheScreen) {
-  TempDir dir;
-  testing_support::writeTestImage(dir.file("wall.png"), 100, 80, true);
-  testing_support::writeTestImage(dir.file("blob.png"), 60, 40, false);
-  OverGround scene(dir.path);
-  auto& h = scene.h;
-  auto& d = h.eng.display();
+  WallAndBlob f;
+  Headless& h = f.scene.h;
+  Display& d = h.eng.display();
+  Reference& ref = f.scene.ref;
   // A scene built behind a card: a scaled, a mirrored and a turned image, and a gradient.
   auto hidden = d.newGroup();
   hidden->setVisible(false);
   auto g = d.newRect(hidden.get(), 10, 300, 120, 150);
   g->setGradient(Color::rgb255(0, 0, 0), Color::rgb255(255, 255, 255));
-  scene.ref.gradient({0, 0, 0, 255}, {255, 255, 255, 255}, px(10, 300, 120, 150));
+  ref.gradient({0, 0, 0, 255}, {255, 255, 255, 255}, px(10, 300, 120, 150));
   auto scaled = d.newImage(hidden.get(), "wall.png", 61.5, 47.25);
   scaled->setReferencePoint(RefPoint::TopLeft);
   scaled->setPosition(150.3, 40.7);
-  scene.ref.image(dir.file("wall.png"), px(150.3, 40.7, 61.5, 47.25), 255);
+  ref.image(f.dir.file("wall.png"), px(150.3, 40.7, 61.5, 47.25), 255);
   auto mirrored = d.newImage(hidden.get(), "blob.png", 47, 33.5);
   mirrored->setReferencePoint(RefPoint::TopLeft);
   mirrored->setPosition(100.25, 190.75);
@@ -244,8 +249,8 @@ TEST(FastPaths, AHiddenSceneWarmedAheadShowsFromCopiesMadeWithoutTouchingTheScre
   auto turned = d.newImage(hidden.get(), "blob.png", 60, 40);
   turned->setPosition(250.3, 350.8);
   turned->setRotation(30);
-  scene.ref.turned(dir.file("blob.png"), {float(250.3 * 2 - 60), float(350.8 * 2 - 40), 120, 80}, 30,
-                   SDL_FLIP_NONE);
+  ref.turned(f.dir.file("blob.png"), {float(250.3 * 2 - 60), float(350.8 * 2 - 40), 120, 80}, 30,
+             SDL_FLIP_NONE);
   h.platform.renderFrame();
   const auto before = readPixels(h.platform.renderer().sdl());
   d.warmDrawing(hidden);
@@ -257,7 +262,7 @@ TEST(FastPaths, AHiddenSceneWarmedAheadShowsFromCopiesMadeWithoutTouchingTheScre
 
   // Shown, the first frame draws from the copies: none are made in the frames after it.
   hidden->setVisible(true);
-  const auto expected = readPixels(scene.ref.r);
+  const auto expected = readPixels(ref.r);
   std::vector<Uint32> first;
   for (int frame = 0; frame < 2; ++frame) {
     h.platform.renderFrame();
