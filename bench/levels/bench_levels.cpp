@@ -8,7 +8,12 @@
 // timed by the time the game's thread spends on them, so that other programs busy on the same
 // machine, which take the processor from it now and then, do not show as slow frames.
 //
-//   bench_levels [--trace] [LEVEL...]   (all 36 levels when none is given)
+// The whole tour runs several times, each in a fresh game, and every tick and frame counts at its
+// least time over the runs: the runs are alike tick for tick, so what one run adds to a frame
+// (another program on the same core, or on its twin, slowing the game's thread down) is not the
+// game's own cost. The first frames after each loading card are as cold in every run.
+//
+//   bench_levels [--trace] [--runs N] [LEVEL...]   (all 36 levels when none is given; 3 runs)
 //
 // --trace also lists, for every level, the frames that took more than twice the level's median.
 #include <sys/resource.h>
@@ -137,15 +142,28 @@ struct LevelResult {
   double tickUs = 0, frameMs = 0, p99 = 0, worst = 0, buildMs = 0, artMs = 0;
 };
 
+// One visit of a level as timed: every tick and every drawn frame, in ms.
+struct Visit {
+  struct Frame {
+    const char* phase;
+    double ms;
+  };
+  int level = 0;
+  bool visited = false;
+  double buildMs = 0, artMs = 0;
+  std::vector<double> ticks;
+  std::vector<Frame> frames;
+};
+
 class Visitor {
  public:
-  Visitor(Run& run, bool trace) : run_(run), trace_(trace) {}
+  explicit Visitor(Run& run) : run_(run) {}
 
-  LevelResult visit(int level) {
-    LevelResult r;
+  Visit visit(int level) {
+    Visit r;
     r.level = level;
-    ticks_.clear();
-    frames_.clear();
+    ticks_ = &r.ticks;
+    frames_ = &r.frames;
     const double warmedBefore = run_.platform.warmMs();
     if (!enter(level)) return failed(r, "the loading card did not open");
     // The loading card, untimed, until the play scene is built; the review prompt of some
@@ -188,30 +206,12 @@ class Visitor {
       return failed(r, "no win screen");
     run(120);  // the poster count-up
     timing_ = false;
-
-    std::vector<double> frames;
-    for (const auto& f : frames_) frames.push_back(f.ms);
     r.visited = true;
-    r.frameMs = percentile(frames, 0.5);
-    r.p99 = percentile(frames, 0.99) / r.frameMs;
-    r.worst = percentile(frames, 1) / r.frameMs;
-    r.tickUs = percentile(ticks_, 0.5) * 1000;
-    if (trace_)
-      for (const auto& f : frames_)
-        if (f.ms > 2 * r.frameMs)
-          std::printf("  level %2d frame %4d (%s): %.2f ms, %.1f x median\n", level, f.index, f.phase, f.ms,
-                      f.ms / r.frameMs);
     return r;
   }
 
  private:
-  struct Frame {
-    int index;
-    const char* phase;
-    double ms;
-  };
-
-  LevelResult failed(LevelResult r, const char* why) {
+  Visit failed(Visit r, const char* why) {
     timing_ = false;
     std::fprintf(stderr, "bench_levels: level %d: %s\n", r.level, why);
     return r;
@@ -234,13 +234,13 @@ class Visitor {
   void draw() {
     const double t0 = threadMs();
     run_.platform.renderFrame();
-    if (timing_) frames_.push_back({static_cast<int>(frames_.size()), phase_, threadMs() - t0});
+    if (timing_) frames_->push_back({phase_, threadMs() - t0});
   }
 
   void tick() {
     const double t0 = threadMs();
     run_.platform.step();
-    if (timing_) ticks_.push_back(threadMs() - t0);
+    if (timing_) ticks_->push_back(threadMs() - t0);
     draw();
   }
 
@@ -284,12 +284,49 @@ class Visitor {
   }
 
   Run& run_;
-  bool trace_;
   bool timing_ = false;
   const char* phase_ = "";
-  std::vector<double> ticks_;
-  std::vector<Frame> frames_;
+  std::vector<double>* ticks_ = nullptr;
+  std::vector<Visit::Frame>* frames_ = nullptr;
 };
+
+// The visits of one level in several runs, each frame and tick taken at its least time over
+// the runs. The runs are alike tick for tick (the same seed, the same touches, a fresh game
+// each), so a frame's least time is its own cost, without the moments when other programs on
+// the machine slowed it down.
+LevelResult summarise(const std::vector<Visit>& runs, bool trace) {
+  LevelResult r;
+  r.level = runs.front().level;
+  for (const Visit& v : runs)
+    if (!v.visited) return r;
+  Visit least = runs.front();
+  for (const Visit& v : runs) {
+    if (v.frames.size() != least.frames.size() || v.ticks.size() != least.ticks.size()) {
+      std::fprintf(stderr, "bench_levels: level %d: the runs differ in their frames\n", r.level);
+      return r;
+    }
+    for (size_t i = 0; i < v.frames.size(); ++i)
+      least.frames[i].ms = std::min(least.frames[i].ms, v.frames[i].ms);
+    for (size_t i = 0; i < v.ticks.size(); ++i) least.ticks[i] = std::min(least.ticks[i], v.ticks[i]);
+    least.buildMs = std::min(least.buildMs, v.buildMs);
+    least.artMs = std::min(least.artMs, v.artMs);
+  }
+  std::vector<double> frames;
+  for (const auto& f : least.frames) frames.push_back(f.ms);
+  r.visited = true;
+  r.frameMs = percentile(frames, 0.5);
+  r.p99 = percentile(frames, 0.99) / r.frameMs;
+  r.worst = percentile(frames, 1) / r.frameMs;
+  r.tickUs = percentile(least.ticks, 0.5) * 1000;
+  r.buildMs = least.buildMs;
+  r.artMs = least.artMs;
+  if (trace)
+    for (size_t i = 0; i < least.frames.size(); ++i)
+      if (const auto& f = least.frames[i]; f.ms > 2 * r.frameMs)
+        std::printf("  level %2d frame %4zu (%s): %.2f ms, %.1f x median\n", r.level, i, f.phase, f.ms,
+                    f.ms / r.frameMs);
+  return r;
+}
 
 // A figure and whether it is within its target ("!" when it is not).
 std::string cell(double value, const char* format, bool ok) {
@@ -305,15 +342,18 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   app::setConsoleListener([](const std::string&) {});
   bool trace = false;
+  int runs = 3;
   std::vector<int> levels;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--trace") {
       trace = true;
+    } else if (a == "--runs" && i + 1 < argc && std::atoi(argv[i + 1]) >= 1) {
+      runs = std::atoi(argv[++i]);
     } else if (const int n = std::atoi(a.c_str()); n >= 1 && n <= 36) {
       levels.push_back(n);
     } else {
-      std::fprintf(stderr, "usage: bench_levels [--trace] [LEVEL...]\n");
+      std::fprintf(stderr, "usage: bench_levels [--trace] [--runs N] [LEVEL...]\n");
       return 2;
     }
   }
@@ -321,20 +361,20 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= 36; ++n) levels.push_back(n);
 
   const double startMs = startUpMs();
-  std::vector<LevelResult> results;
-  {
+  // visits[i]: the visits of levels[i], one a run.
+  std::vector<std::vector<Visit>> visits(levels.size());
+  for (int n = 0; n < runs; ++n) {
     Run run;
     if (run.game.start() != 0) {
       std::fprintf(stderr, "bench_levels: the game did not start\n");
       return 1;
     }
     for (int i = 0; i < 10; ++i) run.platform.step();
-    Visitor visitor(run, trace);
-    for (int level : levels) {
-      results.push_back(visitor.visit(level));
-      std::fflush(stdout);
-    }
+    Visitor visitor(run);
+    for (size_t i = 0; i < levels.size(); ++i) visits[i].push_back(visitor.visit(levels[i]));
   }
+  std::vector<LevelResult> results;
+  for (const auto& v : visits) results.push_back(summarise(v, trace));
   const double peakMb = peakMegabytes();
 
   std::printf(
@@ -342,7 +382,7 @@ int main(int argc, char** argv) {
       "full.\n",
       kWidth, kHeight);
   std::printf("Tick: median. Frame: median, and its 99th percentile and worst as ratios to the median;\n");
-  std::printf("both in the time the game's thread works on them.\n");
+  std::printf("both in the time the game's thread works on them, each at its least over %d runs.\n", runs);
   std::printf(
       "Build: the tick that builds the level. Art: loading its images while its loading card shows.\n");
   std::printf("A ! marks a figure beyond its target.\n\n");

@@ -151,8 +151,10 @@ std::string fontFileProblem(const std::string& path) {
   }
   return {};
 }
-// What an image's part `src` drawn over `to` is drawn from: a large image drawn at half its
-// size or less, from its half-size copy.
+// What an image's part `src` drawn over `to` is drawn from: a large image, from its half-size
+// copy where that is the nearer in size, shown at under 71 % of its size (1 / sqrt 2, half-way
+// between the two in steps of size). Scaled down further from the whole image, each screen
+// pixel would read image pixels that lie apart, slowly and with more shimmer.
 struct Source {
   const PixelView& pixels;
   PixelRect part;
@@ -163,7 +165,8 @@ Source sourceOf(const SdlTexture& tex, const SDL_Rect& src, const PixelRect& to)
   const PixelView& full = tex.pixels();
   const bool even = part.x0 % 2 == 0 && part.y0 % 2 == 0 && (part.x1 % 2 == 0 || part.x1 == full.w) &&
                     (part.y1 % 2 == 0 || part.y1 == full.h);
-  if (tex.half().empty() || !even || to.width() * 2 > src.w || to.height() * 2 > src.h)
+  constexpr double kSqrt2 = 1.4142135623730951;
+  if (tex.half().empty() || !even || to.width() * kSqrt2 > src.w || to.height() * kSqrt2 > src.h)
     return {full, part, tex.alphaMap()};
   return {tex.half(), {part.x0 / 2, part.y0 / 2, part.x1 / 2, part.y1 / 2}, tex.halfMap()};
 }

@@ -318,7 +318,7 @@ TEST(FastPaths, TilesThatMeetLeaveNoSkyBetweenThemAtAnyZoom) {
   }
 }
 
-TEST(FastPaths, ImagesDrawnAtHalfTheirSizeOrLessLookAsSdlDrawsThemHalvedFirst) {
+TEST(FastPaths, ImagesDrawnUnderSeventyOnePercentOfTheirSizeLookAsSdlDrawsThemHalvedFirst) {
   TempDir dir;
   testing_support::writeTestImage(dir.file("big.png"), 420, 360, false);
   testing_support::writeTestImage(dir.file("wide.png"), 640, 300, true);
@@ -330,12 +330,10 @@ TEST(FastPaths, ImagesDrawnAtHalfTheirSizeOrLessLookAsSdlDrawsThemHalvedFirst) {
     const char* file;
     double l, t, w, hgt;
   };
-  // Under half, far under, over the screen's edge, and a large opaque one.
+  // Under half, far under, over the screen's edge, a large opaque one, and two thirds.
   const Shown shown[] = {
-      {"big.png", 100.25, 150.5, 100, 85},
-      {"big.png", 20, 20, 40, 30},
-      {"big.png", -30.5, 300.25, 90, 70},
-      {"wide.png", 150, 380, 150, 70},
+      {"big.png", 100.25, 150.5, 100, 85}, {"big.png", 330, 10, 280, 240},  {"big.png", 20, 20, 40, 30},
+      {"big.png", -30.5, 300.25, 90, 70},  {"wide.png", 150, 380, 150, 70},
   };
   for (const auto& s : shown) {
     auto img = d.newImage(nullptr, s.file, s.w, s.hgt);
