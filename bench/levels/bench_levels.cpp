@@ -198,9 +198,10 @@ class Visitor {
     phase_ = "fling";
     fling(30);
     run(45);
-    phase_ = "win";
     // A loss the fling led to ends with its restart first.
+    phase_ = "loss";
     waitFor([] { return !game::currentPlayGame()->levelOver; }, 30 * 5);
+    phase_ = "win";
     if (auto* pg = game::currentPlayGame(); !pg->levelOver) pg->winSequence();
     if (!waitFor([] { return game::currentPlayGame()->winScreen != nullptr; }, 30 * 5))
       return failed(r, "no win screen");
