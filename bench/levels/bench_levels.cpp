@@ -162,8 +162,7 @@ class Visitor {
   Visit visit(int level) {
     Visit r;
     r.level = level;
-    ticks_ = &r.ticks;
-    frames_ = &r.frames;
+    timed_ = &r;
     const double warmedBefore = run_.platform.warmMs();
     if (!enter(level)) return failed(r, "the loading card did not open");
     // The loading card, untimed, until the play scene is built; the review prompt of some
@@ -235,13 +234,13 @@ class Visitor {
   void draw() {
     const double t0 = threadMs();
     run_.platform.renderFrame();
-    if (timing_) frames_->push_back({phase_, threadMs() - t0});
+    if (timing_) timed_->frames.push_back({phase_, threadMs() - t0});
   }
 
   void tick() {
     const double t0 = threadMs();
     run_.platform.step();
-    if (timing_) ticks_->push_back(threadMs() - t0);
+    if (timing_) timed_->ticks.push_back(threadMs() - t0);
     draw();
   }
 
@@ -287,8 +286,7 @@ class Visitor {
   Run& run_;
   bool timing_ = false;
   const char* phase_ = "";
-  std::vector<double>* ticks_ = nullptr;
-  std::vector<Visit::Frame>* frames_ = nullptr;
+  Visit* timed_ = nullptr;  // the visit being timed, while timing_
 };
 
 // The visits of one level in several runs, each frame and tick taken at its least time over

@@ -23,6 +23,17 @@ constexpr int kW = 640, kH = 960;  // every content unit is 2 pixels
 
 std::vector<Uint32> readPixels(SDL_Renderer* r) { return testing_support::screenPixels(r, kW, kH); }
 
+// Three frames, drawn directly, then keeping copies, then from the copies: each within `most`
+// steps of a channel of `expected`.
+void expectThreeFramesLike(Headless& h, const std::vector<Uint32>& expected, int most) {
+  for (int frame = 0; frame < 3; ++frame) {
+    h.platform.renderFrame();
+    const auto diff =
+        testing_support::largestDifference(readPixels(h.platform.renderer().sdl()), expected, kW);
+    EXPECT_LE(diff.most, most) << "frame " << frame << " at " << diff.x << ", " << diff.y;
+  }
+}
+
 // SDL drawing the same things directly, with blending and triangles: what the game drew
 // before the shortcuts.
 struct Reference {
@@ -171,16 +182,9 @@ TEST(FastPaths, ImagesAndGradientsLookAsSdlDrawsThemDirectly) {
   }
   h.ticks(1);
   const auto expected = readPixels(ref.r);
-  // The first frame draws scaled images directly, the second keeps scaled copies, the third
-  // draws from them.
-  for (int frame = 0; frame < 3; ++frame) {
-    h.platform.renderFrame();
-    const auto diff =
-        testing_support::largestDifference(readPixels(h.platform.renderer().sdl()), expected, kW);
-    // SDL's scaler weighs the neighbouring pixels more coarsely and drops the remainder, ours
-    // rounds: a few steps of a channel apart.
-    EXPECT_LE(diff.most, 4) << "frame " << frame << " at " << diff.x << ", " << diff.y;
-  }
+  // SDL's scaler weighs the neighbouring pixels more coarsely and drops the remainder, ours
+  // rounds: a few steps of a channel apart.
+  expectThreeFramesLike(h, expected, 4);
   EXPECT_GT(h.platform.renderer().cachedBytes(), 0u);
 }
 
@@ -343,15 +347,9 @@ TEST(FastPaths, ImagesDrawnUnderSeventyOnePercentOfTheirSizeLookAsSdlDrawsThemHa
   }
   h.ticks(1);
   const auto expected = readPixels(ref.r);
-  // Drawn directly, then kept, then drawn from the kept copies. SDL drops the remainder both
-  // when it halves and when it scales, the game rounds: a few steps of a channel apart (drawn
-  // from the whole image, many pixels would be far apart).
-  for (int frame = 0; frame < 3; ++frame) {
-    h.platform.renderFrame();
-    const auto diff =
-        testing_support::largestDifference(readPixels(h.platform.renderer().sdl()), expected, kW);
-    EXPECT_LE(diff.most, 8) << "frame " << frame << " at " << diff.x << ", " << diff.y;
-  }
+  // SDL drops the remainder both when it halves and when it scales, the game rounds: a few
+  // steps of a channel apart (drawn from the whole image, many pixels would be far apart).
+  expectThreeFramesLike(h, expected, 8);
 }
 
 // A renderer that records what is drawn, with images whose opacity the test decides.
