@@ -940,6 +940,45 @@ TEST_F(Stage2Telling, RulesOfSingleLevels) {
     EXPECT_EQ(a->object->x(), b->object->x());
     EXPECT_EQ(a->object->y(), b->object->y());
   }
+  {  // Level 18: posters run in a line up the middle shaft (between its walls at x 1073 and 1135)
+     // and along the curved run under it; the others stand in two clusters at street level.
+    auto rec = build(18);
+    std::vector<engine::DisplayObject*> run;
+    for (const char* k : {"objects241", "objects240", "objects238", "objects239"})
+      run.push_back(rec->mg->find(k));
+    int inShaft = 0, alongRun = 0;
+    std::vector<double> street;
+    for (auto* p : placed(*rec->bg)) {
+      if (p->image.rfind("Sprites/MissingCatPoster", 0) != 0) continue;
+      const double x = p->object->x(), y = p->object->y();
+      bool onRun = false;
+      for (auto* g : run) onRun |= std::fabs(x - g->x()) <= 45 && g->y() - y > 0 && g->y() - y <= 45;
+      if (x > 1073 && x < 1135 && y < 1076) {
+        ++inShaft;
+      } else if (onRun) {
+        ++alongRun;
+      } else {
+        EXPECT_GE(y, 1150) << p->key;
+        street.push_back(x);
+      }
+    }
+    EXPECT_GE(inShaft, 3);
+    EXPECT_GE(alongRun, 3);
+    std::sort(street.begin(), street.end());
+    int clusters = street.empty() ? 0 : 1;
+    for (size_t i = 1; i < street.size(); ++i) clusters += street[i] - street[i - 1] > 150;
+    EXPECT_EQ(clusters, 2);
+  }
+  {  // Level 21: the tower's three roof caps carry the water tower.
+    auto rec = build(21);
+    int caps = 0;
+    for (auto* p : placed(*rec->bg)) caps += p->image == "Sprites/Top.png" && p->object->y() == 491.5;
+    EXPECT_EQ(caps, 3);
+    for (auto* p : placed(*rec->bg))
+      if (p->image == "Sprites/WaterTower.png") {
+        EXPECT_EQ(p->object->y() + p->object->height() / 2, 491.5 - 12.5);
+      }
+  }
   {  // Level 19: no Exit sign at all; two exits at one spot, each with its own body.
     auto rec = build(19);
     for (auto* p : placed(*rec->bg)) EXPECT_NE(p->image, "Sprites/Exit.png") << p->key;
@@ -970,6 +1009,26 @@ TEST_F(Stage2Telling, RulesOfSingleLevels) {
     EXPECT_NEAR((box.upperBound.y - box.lowerBound.y) * 80, 82, 2);
     EXPECT_FALSE(kit->holdsSheet(T::DumpsterLid));
     EXPECT_EQ(rec->fg->keyedCount(), 6u);
+  }
+}
+
+// The shop windows stand at street level, their foot just above the top of the street.
+TEST_F(Stage2Telling, ShopWindowsStandAtStreetLevel) {
+  static const std::set<std::string> shop = {"Sprites/Window2.png", "Sprites/Window3.png",
+                                             "Sprites/Window6.png"};
+  for (int n = 13; n <= 24; ++n) {
+    load(false);
+    auto rec = kit->levels(n);
+    ASSERT_TRUE(rec) << n;
+    const auto ground = rec->mg->ofType(T::Ground);
+    ASSERT_FALSE(ground.empty());
+    const double streetTop = ground.front()->y() - ground.front()->height() / 2;
+    for (auto* p : placed(*rec->bg)) {
+      if (!shop.count(p->image)) continue;
+      const double above = streetTop - (p->object->y() + p->object->height() / 2);
+      EXPECT_TRUE(above >= 0 && above <= 20)
+          << "level " << n << " " << p->key << " stands " << above << " above the street";
+    }
   }
 }
 
