@@ -829,11 +829,19 @@ TEST_F(Stage2Telling, RulesOfSingleLevels) {
     for (size_t i = 1; i < street.size(); ++i) clusters += street[i] - street[i - 1] > 150;
     EXPECT_EQ(clusters, 2);
   }
-  {  // Level 21: the tower's three roof caps carry the water tower.
+  {  // Level 21: the tower's three roof caps carry the water tower; its face (x 223 to 1129)
+     // carries seven rows of windows.
     auto rec = build(21);
     int caps = 0;
     for (auto* p : placed(*rec->bg)) caps += p->image == "Sprites/Top.png" && p->object->y() == 491.5;
     EXPECT_EQ(caps, 3);
+    std::vector<double> ys;
+    for (auto* p : decorations(*rec, "Sprites/Window5.png"))
+      if (p->object->x() > 223 && p->object->x() < 1129) ys.push_back(p->object->y());
+    std::sort(ys.begin(), ys.end());
+    int rows = ys.empty() ? 0 : 1;
+    for (size_t i = 1; i < ys.size(); ++i) rows += ys[i] - ys[i - 1] > 20;
+    EXPECT_EQ(rows, 7);
     for (auto* p : placed(*rec->bg))
       if (p->image == "Sprites/WaterTower.png") {
         EXPECT_EQ(p->object->y() + p->object->height() / 2, 491.5 - 12.5);
