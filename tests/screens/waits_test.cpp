@@ -1,0 +1,153 @@
+// Another program holding the progress file: the screen keeps drawing and shows the wait, the
+// player can still close the window, and a screen's reads wait once in all, never opening a
+// level they could not read.
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ScreensGame.hpp"
+#include "engine/db/Database.hpp"
+#include "engine/device/WaitNotice.hpp"
+#include "engine/platform/SdlRenderer.hpp"
+
+namespace screens_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int msSince(Clock::time_point t) {
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+}
+
+// Another program writing the progress file: it holds the file locked from the start until
+// `ms` have passed or it is told to let go.
+class OtherProgram {
+ public:
+  OtherProgram(const std::string& path, int ms, std::function<void()> meanwhile = nullptr) {
+    EXPECT_TRUE(db_.open(path));
+    EXPECT_TRUE(db_.exec("BEGIN EXCLUSIVE"));
+    EXPECT_TRUE(db_.exec("UPDATE level SET splat = splat + 1 WHERE level_nbr = 36"));
+    thread_ = std::thread([this, ms, meanwhile] {
+      const auto start = Clock::now();
+      bool told = false;
+      while (!letGo_ && msSince(start) < ms) {
+        if (meanwhile && !told && msSince(start) >= 300) {
+          told = true;
+          meanwhile();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      db_.exec("COMMIT");
+    });
+  }
+  ~OtherProgram() {
+    letGo_ = true;
+    thread_.join();
+  }
+
+ private:
+  engine::Database db_;
+  std::atomic<bool> letGo_{false};
+  std::thread thread_;
+};
+
+// The colour of one pixel of what the renderer shows.
+Uint32 pixelAt(ScreensGame& g, double x, double y) {
+  Uint32 px = 0;
+  const SDL_Rect r{static_cast<int>(x), static_cast<int>(y), 1, 1};
+  SDL_RenderReadPixels(g.headless.platform.renderer().sdl(), &r, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+  return px;
+}
+
+TEST(Waits, ASaveMetByALockKeepsTheScreenDrawingAndShowsTheWait) {
+  GameOptions o;
+  o.drawEveryTick = true;
+  ScreensGame g(o);
+  ASSERT_TRUE(g.waitFor("mainMenu"));
+  ASSERT_EQ(g.systemValue("volume"), 1);
+
+  // While the game waits, note which of the notice's dots the screen shows lit.
+  auto& conn = g.db();
+  const auto gameHooks = conn.lockWaitHooks();
+  ASSERT_TRUE(gameHooks.waiting);
+  std::set<int> litOnScreen;
+  int calls = 0;
+  conn.setLockWaitHooks({[&](int waitedMs) {
+                           const bool go = gameHooks.waiting(waitedMs);
+                           ++calls;
+                           engine::WaitNotice& n = g.game->waitNotice();
+                           if (!n.isShown()) return go;
+                           // The dots are the notice's last children.
+                           auto* dot = n.group()->child(n.group()->numChildren() - engine::WaitNotice::kDots +
+                                                        static_cast<size_t>(n.litDot()));
+                           const engine::Point p = dot->parentToContent({dot->x(), dot->y()});
+                           const Uint32 px = pixelAt(g, p.x, p.y);
+                           const int red = (px >> 16) & 0xff, blue = px & 0xff;
+                           if (blue > 180 && red < 90) litOnScreen.insert(n.litDot());
+                           return go;
+                         },
+                         gameHooks.ended});
+
+  {
+    OtherProgram other(app::db().path(), 1300);
+    const auto start = Clock::now();
+    g.tap("sound");
+    EXPECT_GE(msSince(start), 1000);  // the write waited for the other program
+  }
+  EXPECT_EQ(g.systemValue("volume"), 0);  // and then went through
+  EXPECT_GE(calls, 50);
+  // The notice came after a moment, its dots moved on, and the screen showed them.
+  EXPECT_GE(litOnScreen.size(), 3u);
+  EXPECT_FALSE(g.game->waitNotice().isShown());
+  EXPECT_FALSE(g.alerts().isAlertOpen());
+}
+
+TEST(Waits, ClosingTheWindowDuringAWaitEndsIt) {
+  ScreensGame g;
+  ASSERT_TRUE(g.waitFor("mainMenu"));
+  testing::internal::CaptureStderr();
+  {
+    OtherProgram other(app::db().path(), 8000, [] {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    });
+    const auto start = Clock::now();
+    g.tap("sound");
+    EXPECT_LT(msSince(start), 3000);
+  }
+  testing::internal::GetCapturedStderr();
+  g.ticks(1);
+  EXPECT_TRUE(g.eng().quitRequested());
+}
+
+TEST(Waits, ALevelSelectionThatCannotReadItsLevelsWaitsOnceAndOpensNone) {
+  ScreensGame g;
+  ASSERT_TRUE(g.waitFor("mainMenu"));
+  g.db().setLockWait(500);  // each screen's whole wait
+  testing::internal::CaptureStderr();
+  OtherProgram other(app::db().path(), 60000);
+  const auto start = Clock::now();
+  g.tap("play");
+  ASSERT_TRUE(g.waitFor("levelSelect"));
+  EXPECT_LT(msSince(start), 5000);  // not 36 waits of half a second
+  for (int level : {1, 2, 12, 13, 36}) {
+    SCOPED_TRACE(level);
+    EXPECT_EQ(g.sequenceOf("level" + std::to_string(level)), "locked");
+  }
+  g.touch(65, 65);  // level 1
+  g.ms(300);
+  EXPECT_FALSE(g.scenes().isPopupOpen());
+  EXPECT_EQ(app::globals().selectedLvl, 0);
+  testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
+}  // namespace screens_test
