@@ -22,7 +22,7 @@ namespace {
 // A wait on the progress database shows itself once it has lasted this long.
 constexpr int kWaitNoticeAfterMs = 200;
 constexpr const char* kWaitMessage =
-    "Another program is using your progress. The game goes on as soon as it lets go.";
+    "Another program is using your progress file. The game goes on as soon as it is free.";
 
 // Stands in for the main menu until the front-end registers its own.
 engine::SceneModule placeholderMenu() {

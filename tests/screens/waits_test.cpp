@@ -96,12 +96,26 @@ TEST(Waits, ASaveMetByALockKeepsTheScreenDrawingAndShowsTheWait) {
                          gameHooks.ended});
 
   {
-    OtherProgram other(app::db().path(), 1300);
+    // Meanwhile the player clicks Play, on the notice: the click goes nowhere.
+    const engine::Point play = g.centre("play");
+    OtherProgram other(app::db().path(), 1300, [play] {
+      for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event click{};
+        click.type = type;
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.x = static_cast<int>(play.x);
+        click.button.y = static_cast<int>(play.y);
+        SDL_PushEvent(&click);
+      }
+    });
     const auto start = Clock::now();
     g.tap("sound");
     EXPECT_GE(msSince(start), 1000);  // the write waited for the other program
   }
   EXPECT_EQ(g.systemValue("volume"), 0);  // and then went through
+  g.ms(500);
+  EXPECT_EQ(g.scene(), "mainMenu");
+  EXPECT_FALSE(g.scenes().isChanging());
   EXPECT_GE(calls, 50);
   // The notice came after a moment, its dots moved on, and the screen showed them.
   EXPECT_GE(litOnScreen.size(), 3u);
