@@ -120,6 +120,7 @@ void Database::moveFrom(Database& other) {
   lockWaitMs_ = other.lockWaitMs_;
   lockWaitLeft_ = other.lockWaitLeft_;
   lastFailure_ = other.lastFailure_;
+  lostFailure_ = other.lostFailure_;
   hooks_ = std::move(other.hooks_);
   waiting_ = false;
   // SQLite calls back the object that owns the connection now.
