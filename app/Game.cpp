@@ -19,7 +19,8 @@ namespace app {
 namespace fs = std::filesystem;
 
 namespace {
-// A wait on the progress database shows itself once it has lasted this long.
+// A wait on the progress database shows itself, and keeps the window alive, once it has lasted
+// this long.
 constexpr int kWaitNoticeAfterMs = 200;
 constexpr const char* kWaitMessage =
     "Another program is using your progress file. The game goes on as soon as it is free.";
@@ -142,11 +143,12 @@ int Game::start() {
 
 void Game::connectProgress() {
   Globals& g = globals();
-  // While another program holds the file, the window goes on drawing and answering, and after a
-  // moment says what it waits for. Each screen has the whole wait anew.
+  // A moment's wait passes unseen, the window's events left for the next tick. A longer one
+  // shows what the game waits for, and the window goes on drawing and answering (what is
+  // touched then lands on the notice). Each screen has the whole wait anew.
   g.db.conn().setLockWaitHooks({[this](int waitedMs) {
-                                  if (waitedMs >= kWaitNoticeAfterMs)
-                                    waitNotice_->show(kWaitMessage, waitedMs);
+                                  if (waitedMs < kWaitNoticeAfterMs) return true;
+                                  waitNotice_->show(kWaitMessage, waitedMs);
                                   return engine_.keepAlive();
                                 },
                                 [this] { waitNotice_->hide(); }});

@@ -27,18 +27,18 @@ int msSince(Clock::time_point t) {
 }
 
 // Another program writing the progress file: it holds the file locked from the start until
-// `ms` have passed or it is told to let go.
+// `ms` have passed or it is told to let go, and calls `meanwhile` `atMs` into it.
 class OtherProgram {
  public:
-  OtherProgram(const std::string& path, int ms, std::function<void()> meanwhile = nullptr) {
+  OtherProgram(const std::string& path, int ms, std::function<void()> meanwhile = nullptr, int atMs = 300) {
     EXPECT_TRUE(db_.open(path));
     EXPECT_TRUE(db_.exec("BEGIN EXCLUSIVE"));
     EXPECT_TRUE(db_.exec("UPDATE level SET splat = splat + 1 WHERE level_nbr = 36"));
-    thread_ = std::thread([this, ms, meanwhile] {
+    thread_ = std::thread([this, ms, meanwhile, atMs] {
       const auto start = Clock::now();
       bool told = false;
       while (!letGo_ && msSince(start) < ms) {
-        if (meanwhile && !told && msSince(start) >= 300) {
+        if (meanwhile && !told && msSince(start) >= atMs) {
           told = true;
           meanwhile();
         }
@@ -57,6 +57,18 @@ class OtherProgram {
   std::atomic<bool> letGo_{false};
   std::thread thread_;
 };
+
+// A click of the mouse at a point of the screen, as the window would send it.
+void pushClick(engine::Point at) {
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event click{};
+    click.type = type;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = static_cast<int>(at.x);
+    click.button.y = static_cast<int>(at.y);
+    SDL_PushEvent(&click);
+  }
+}
 
 // The colour of one pixel of what the renderer shows.
 Uint32 pixelAt(ScreensGame& g, double x, double y) {
@@ -98,21 +110,13 @@ TEST(Waits, ASaveMetByALockKeepsTheScreenDrawingAndShowsTheWait) {
   {
     // Meanwhile the player clicks Play, on the notice: the click goes nowhere.
     const engine::Point play = g.centre("play");
-    OtherProgram other(app::db().path(), 1300, [play] {
-      for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event click{};
-        click.type = type;
-        click.button.button = SDL_BUTTON_LEFT;
-        click.button.x = static_cast<int>(play.x);
-        click.button.y = static_cast<int>(play.y);
-        SDL_PushEvent(&click);
-      }
-    });
+    OtherProgram other(app::db().path(), 1300, [play] { pushClick(play); });
     const auto start = Clock::now();
     g.tap("sound");
     EXPECT_GE(msSince(start), 1000);  // the write waited for the other program
   }
   EXPECT_EQ(g.systemValue("volume"), 0);  // and then went through
+  g.headless.platform.pumpEvents();
   g.ms(500);
   EXPECT_EQ(g.scene(), "mainMenu");
   EXPECT_FALSE(g.scenes().isChanging());
@@ -121,6 +125,29 @@ TEST(Waits, ASaveMetByALockKeepsTheScreenDrawingAndShowsTheWait) {
   EXPECT_GE(litOnScreen.size(), 3u);
   EXPECT_FALSE(g.game->waitNotice().isShown());
   EXPECT_FALSE(g.alerts().isAlertOpen());
+}
+
+TEST(Waits, AMomentsWaitPassesUnseenAndKeepsTheClicksMadeMeanwhile) {
+  ScreensGame g;
+  ASSERT_TRUE(g.waitFor("mainMenu"));
+  bool noticed = false;
+  const auto gameHooks = g.db().lockWaitHooks();
+  g.db().setLockWaitHooks({[&](int waitedMs) {
+                             const bool go = gameHooks.waiting(waitedMs);
+                             noticed = noticed || g.game->waitNotice().isShown();
+                             return go;
+                           },
+                           gameHooks.ended});
+  {
+    const engine::Point play = g.centre("play");
+    OtherProgram other(
+        app::db().path(), 120, [play] { pushClick(play); }, 40);
+    g.tap("sound");
+  }
+  EXPECT_FALSE(noticed);
+  EXPECT_EQ(g.systemValue("volume"), 0);
+  g.headless.platform.pumpEvents();  // the click, left for the window's next tick
+  ASSERT_TRUE(g.waitFor("levelSelect"));
 }
 
 TEST(Waits, ClosingTheWindowDuringAWaitEndsIt) {
