@@ -58,10 +58,12 @@ SdlPlatform::SdlPlatform(Engine& engine, const LaunchOptions& opts) : engine_(en
   });
   updateSize();
   if (!opts_.script.empty() && !script_.load(opts_.script, error_)) return;
+  engine_.setKeepAlive([this] { return keepAlive(); });
   ok_ = true;
 }
 
 SdlPlatform::~SdlPlatform() {
+  engine_.setKeepAlive(nullptr);
   setTextMeasurer(nullptr);
   recorder_.reset();
   renderer_.reset();
@@ -200,6 +202,7 @@ void SdlPlatform::handle(const SDL_Event& e) {
         in.queueSystem(SystemEventType::ApplicationResume);
       break;
     case SDL_MOUSEBUTTONDOWN:
+      if (waiting_) break;
       if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
         mouseDown_ = true;
         const Point p = toContent(e.button.x, e.button.y);
@@ -220,6 +223,7 @@ void SdlPlatform::handle(const SDL_Event& e) {
       }
       break;
     case SDL_MOUSEWHEEL: {
+      if (waiting_) break;
       // A wheel turn of its own at the pointer, never a touch: what it does is up to the scene.
       const Point p = toContent(e.wheel.mouseX, e.wheel.mouseY);
       const double notches =
@@ -230,6 +234,12 @@ void SdlPlatform::handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+      const long long finger = static_cast<long long>(e.tfinger.fingerId);
+      if (waiting_ && e.type == SDL_FINGERDOWN) droppedFingers_.insert(finger);
+      if (droppedFingers_.count(finger)) {
+        if (e.type == SDL_FINGERUP) droppedFingers_.erase(finger);
+        break;
+      }
       const Point p = d.screenToContent(e.tfinger.x * d.windowWidth(), e.tfinger.y * d.windowHeight());
       const int id = kFingerBase + static_cast<int>(e.tfinger.fingerId & 0xffff);
       const TouchPhase ph = e.type == SDL_FINGERDOWN ? TouchPhase::Began
@@ -240,7 +250,7 @@ void SdlPlatform::handle(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      if (e.key.repeat) break;
+      if (e.key.repeat || waiting_) break;
       const SDL_Scancode sc = e.key.keysym.scancode;
       std::string name;
       if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK)
@@ -261,6 +271,19 @@ void SdlPlatform::handle(const SDL_Event& e) {
 void SdlPlatform::pumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
+}
+
+bool SdlPlatform::keepAlive() {
+  waiting_ = true;
+  pumpEvents();
+  waiting_ = false;
+  const unsigned long long now = SDL_GetTicks64();
+  if ((!opts_.headless || opts_.drawEveryTick) &&
+      now - lastAliveDraw_ >= static_cast<unsigned long long>(kTickMs)) {
+    lastAliveDraw_ = now;
+    updateFrame();
+  }
+  return !closing_;
 }
 
 void SdlPlatform::draw(std::vector<PixelRect> areas) {
@@ -287,6 +310,7 @@ void SdlPlatform::draw(std::vector<PixelRect> areas) {
   }
   recorder_->commit();
   lastDrawn_ = areas;
+  ++framesDrawn_;
   if (window_) SDL_RenderPresent(sdlRenderer_);
 }
 
