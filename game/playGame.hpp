@@ -195,6 +195,9 @@ class PlayGame {
   bool react(engine::DisplayObject& other, levels::ObjType t, double fall);
   bool electrocute();
   bool fallOffLevel();
+  // A cat that has slipped through a gap between the borders meets the border of the side it
+  // left by, once, as if it had touched it.
+  void meetBorderBeyond();
   bool onWindowSprite(const engine::SpriteEvent& e);
   bool elecArcListener(const engine::SpriteEvent& e);
   bool animalControlCatch();

@@ -678,6 +678,19 @@ bool PlayGame::electrocute() {
   return true;
 }
 
+void PlayGame::meetBorderBeyond() {
+  auto& spr = catSprite();
+  auto* border = levelRecord->borderBeyond(spr.x(), spr.y());
+  if (!border) return;
+  // A border met already ends this attempt.
+  if (auto cur = perch.lock(); cur && levels::isType(*cur, ObjType::Border)) return;
+  engine::CollisionEvent e;
+  e.phase = engine::CollisionPhase::Began;
+  e.self = &spr;
+  e.other = border;
+  onCatCollision(e);
+}
+
 bool PlayGame::fallOffLevel() {
   if (inputFrozen) return true;
   inputFrozen = true;
