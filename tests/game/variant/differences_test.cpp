@@ -315,6 +315,54 @@ std::vector<DiffCase> Differences::cases() {
          }
        }},
 
+      {"AndroidSendsTheBareUnlockOnEveryQualifyingCount", true,
+       [](Differences& t, bool variant) {
+         const auto& ids = app::config().achievementIds;
+         auto& db = app::db();
+         db.setLevelValue(1, C::Splat, 49);
+         for (int n = 1; n <= 12; ++n) db.setLevelValue(n, C::NumPosters, 3);
+         t.openLab(LabLayout{.XMax = 560});
+         // Out by the level's border twice: the fiftieth and the fifty-first splat.
+         for (int k = 1; k <= 2; ++k) {
+           t.fling(Arrival::Diagonal);
+           t.watch(50);
+           ASSERT_TRUE(t.pg().loseStarted);
+           EXPECT_EQ(t.requests("unlockAchievement " + ids.splat50X), variant ? k : 0);
+           for (int i = 0; i < 300 && (t.pg().loseStarted || t.pg().inputFrozen); ++i) t.ticks(1);
+           ASSERT_FALSE(t.pg().inputFrozen);
+           t.ticks(15);
+         }
+         // Two wins, each with the first stage's posters all found.
+         for (int k = 1; k <= 2; ++k) {
+           t.pg().score = 9000;
+           t.pg().recordWin();
+           EXPECT_EQ(t.requests("unlockAchievement " + ids.stage1Posters), variant ? k : 0);
+           t.ticks(30);
+         }
+       }},
+
+      {"StampImpactsGoOnTimeThroughARestart", false,
+       [](Differences& t, bool variant) {
+         t.open();
+         t.skipIntro();
+         t.pg().loseStarted = true;
+         t.pg().loseSequence();
+         t.ticks(34);  // the stamp has landed among its impacts
+         EXPECT_EQ(t.stampImpactsShown().size(), variant ? 4u : 0u);
+         auto& b = *t.pg().menu->restart;
+         const auto p = b.parentToContent({b.x(), b.y()});
+         t.tap(p.x, p.y);
+         t.ticks(1);
+         ASSERT_TRUE(t.pg().menu->flash->isVisible());
+         // The restart cancels the shared stashes, not the scene's own: 450 ms after the landing
+         // the impacts go, while the flash still runs.
+         t.ticks(8);
+         EXPECT_EQ(t.stampImpactsShown().size(), variant ? 4u : 0u);
+         t.ticks(3);
+         EXPECT_TRUE(t.stampImpactsShown().empty());
+         EXPECT_TRUE(t.pg().menu->flash->isVisible());
+       }},
+
       {"Level1TeachesWithTheFingerAfterThePan", false,
        [](Differences& t, bool variant) {
          t.open(1);

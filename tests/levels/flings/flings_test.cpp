@@ -76,8 +76,7 @@ TEST_P(FirstFling, EndsAsTheLevelMakesIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, FirstFling, ::testing::ValuesIn(kCases), [](const auto& info) {
-  return "Level" + std::to_string(info.param.level);
-});
+INSTANTIATE_TEST_SUITE_P(Levels, FirstFling, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace
