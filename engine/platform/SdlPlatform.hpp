@@ -31,6 +31,9 @@ class SdlPlatform {
 
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }
+  // The exit status of a failed start: 2 when the options asked for what cannot be (a script
+  // with a bad line, as a bad option), 1 when the machine could not do it.
+  int failureStatus() const { return badScript_ ? 2 : 1; }
 
   // Reads pending SDL events into the engine's input queue.
   void pumpEvents();
@@ -83,6 +86,7 @@ class SdlPlatform {
   std::unique_ptr<FrameRecorder> recorder_;
   std::vector<PixelRect> lastDrawn_;
   InputScript script_;
+  bool badScript_ = false;
   bool mouseDown_ = false;
 };
 
