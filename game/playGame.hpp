@@ -254,6 +254,8 @@ class PlayGame {
   void countUp(int k, int posters);
 
   std::shared_ptr<char> life_ = std::make_shared<char>(0);
+  // The scope of the scene this visit was built in.
+  engine::Scope::Ref scope_;
   engine::Physics* physics_ = nullptr;
   levels::LoadLevels* kit_ = nullptr;
   engine::ListenerToken frameToken_, keyToken_, skipToken_, wheelToken_;
