@@ -679,11 +679,11 @@ bool PlayGame::electrocute() {
 }
 
 void PlayGame::meetBorderBeyond() {
+  // A border met already has frozen the input, and with it the cat, until the level restarts.
+  if (inputFrozen) return;
   auto& spr = catSprite();
   auto* border = levelRecord->borderBeyond(spr.x(), spr.y());
   if (!border) return;
-  // A border met already ends this attempt.
-  if (auto cur = perch.lock(); cur && levels::isType(*cur, ObjType::Border)) return;
   engine::CollisionEvent e;
   e.phase = engine::CollisionPhase::Began;
   e.self = &spr;

@@ -72,6 +72,11 @@ TEST_P(FirstFling, EndsAsTheLevelMakesIt) {
       EXPECT_LT(r.frames, 90);
       EXPECT_GT(r.x, pg.levelRecord->XMax);
       EXPECT_EQ(perch.get(), pg.levelRecord->bg->find("bottomBorder"));
+      // The level restarts by itself, and the next attempt that falls there ends alike.
+      for (int i = 0; i < 300 && (pg.loseStarted || pg.inputFrozen); ++i) run.ticks(1);
+      ASSERT_FALSE(pg.inputFrozen);
+      run.ticks(15);
+      EXPECT_EQ(run.fling(c.angle).outcome, Outcome::Lost);
       break;
   }
 }
