@@ -117,6 +117,13 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
       o.seed = static_cast<uint32_t>(n);
     } else if (a == "--screenshot") {
       if (!path(o.screenshot, "a file")) return std::nullopt;
+      // Refused now rather than after the whole run.
+      const auto folder = std::filesystem::path(o.screenshot).parent_path();
+      std::error_code ec;
+      if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        error = "--screenshot wants a file in a folder that exists, and " + folder.string() + " is none";
+        return std::nullopt;
+      }
     } else if (a == "--script") {
       if (!path(o.script, "a file")) return std::nullopt;
       std::error_code ec;

@@ -57,7 +57,11 @@ SdlPlatform::SdlPlatform(Engine& engine, const LaunchOptions& opts) : engine_(en
     return fonts->measure(f, size, t, w, h);
   });
   updateSize();
-  if (!opts_.script.empty() && !script_.load(opts_.script, error_)) return;
+  if (std::string why; !opts_.script.empty() && !script_.load(opts_.script, why)) {
+    error_ = "--script " + opts_.script + ": " + why;
+    badScript_ = true;
+    return;
+  }
   engine_.setKeepAlive([this] { return keepAlive(); });
   ok_ = true;
 }

@@ -32,6 +32,9 @@ class SdlPlatform {
 
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }
+  // The exit status of a failed start: 2 when the options asked for what cannot be (a script
+  // with a bad line, as a bad option), 1 when the machine could not do it.
+  int failureStatus() const { return badScript_ ? 2 : 1; }
 
   // Reads pending SDL events into the engine's input queue.
   void pumpEvents();
@@ -90,6 +93,7 @@ class SdlPlatform {
   std::unique_ptr<FrameRecorder> recorder_;
   std::vector<PixelRect> lastDrawn_;
   InputScript script_;
+  bool badScript_ = false;
   bool mouseDown_ = false;
   // Whether SDL events are read while the game waits (keepAlive): a touch or key that starts
   // then is dropped, and so are the later events of the fingers it pressed.

@@ -34,6 +34,10 @@ class FontCache {
 
  private:
   std::string fileFor(const std::string& name) const;
+  // Whether the font's file is cut off (looked at once, and said once).
+  bool cutOff(const std::string& name);
+  // The first font of the game's table, other than `name`, whose file is whole.
+  const std::string* standIn(const std::string& name);
   std::string dir_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::set<std::string> reported_;

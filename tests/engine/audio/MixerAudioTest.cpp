@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -129,10 +130,46 @@ TEST_F(MixerAudio, OnlyOneDeviceAtATime) {
   EXPECT_TRUE(Audio::create(true)->isReal()) << "the device opens again once closed";
 }
 
-// What the mixer sends to the device, recorded by SDL's disk driver: a sound that is stopped, or
-// silenced by the master volume, or replaced on its channel, ends over a few milliseconds
-// instead of stepping to silence in one sample (a click). The sound is a steady half-scale level,
-// so that any step of the output is the stop's own.
+// What the mixer sends to the device, recorded by SDL's disk driver: the left samples of a run
+// of the real backend in which `play` starts and stops sounds. `steady` is a sound at a steady
+// half-scale level, so that any step of the output is the game's own.
+using Session = std::function<void(Audio&, const engine::Sound& steady, const engine::Sound& silence,
+                                   const std::function<void(Uint32 ms)>& wait)>;
+std::vector<std::int16_t> recordedOutput(const std::string& name, const Session& play) {
+  const auto recording = (scratchDir() / (name + ".raw")).string();
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  const std::string before = driver ? driver : "";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+  {
+    auto audio = Audio::create(true);
+    setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+    EXPECT_TRUE(audio->isReal());
+    if (!audio->isReal()) return {};
+    const std::vector<std::int16_t> level(4410, 16384), zeros(4410, 0);
+    Desc d;
+    const auto steady =
+        audio->loadSound(writeFile("steady.caf", CafBuilder().desc(d).data(s16le(level)).bytes()));
+    const auto silence =
+        audio->loadSound(writeFile("silence.caf", CafBuilder().desc(d).data(s16le(zeros)).bytes()));
+    auto wait = [&](Uint32 ms) {
+      const Uint32 start = SDL_GetTicks();
+      while (SDL_GetTicks() - start < ms) {
+        SDL_Delay(5);
+        audio->update(SDL_GetTicks());
+      }
+    };
+    play(*audio, steady, silence, wait);
+  }
+  std::ifstream f(recording, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> left(bytes.size() / 4);
+  for (size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], &bytes[i * 4], 2);
+  return left;
+}
+
+// A sound that is stopped, or silenced by the master volume, or replaced on its channel, ends
+// over a few milliseconds instead of stepping to silence in one sample (a click).
 struct StopCase {
   const char* name;
   std::function<void(Audio&, int channel, const engine::Sound& silence)> stop;
@@ -143,42 +180,18 @@ void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 class MixerStops : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(MixerStops, EndOverAFewMillisecondsInsteadOfAStep) {
-  const auto recording = (scratchDir() / (std::string(GetParam().name) + ".raw")).string();
-  const char* driver = std::getenv("SDL_AUDIODRIVER");
-  const std::string before = driver ? driver : "";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
-  {
-    auto audio = Audio::create(true);
-    setenv("SDL_AUDIODRIVER", before.c_str(), 1);
-    ASSERT_TRUE(audio->isReal());
-    const std::vector<std::int16_t> level(4410, 16384), zeros(4410, 0);
-    Desc d;
-    const auto steady =
-        audio->loadSound(writeFile("steady.caf", CafBuilder().desc(d).data(s16le(level)).bytes()));
-    const auto silence =
-        audio->loadSound(writeFile("silence.caf", CafBuilder().desc(d).data(s16le(zeros)).bytes()));
-    audio->setVolume(1);
+  const auto left = recordedOutput(GetParam().name, [this](Audio& audio, const engine::Sound& steady,
+                                                           const engine::Sound& silence, const auto& wait) {
+    audio.setVolume(1);
     PlayOptions o;
     o.channel = 1;
     o.loops = -1;
-    ASSERT_EQ(audio->play(steady, o), 1);
-    auto wait = [&](Uint32 ms) {
-      const Uint32 start = SDL_GetTicks();
-      while (SDL_GetTicks() - start < ms) {
-        SDL_Delay(5);
-        audio->update(SDL_GetTicks());
-      }
-    };
+    ASSERT_EQ(audio.play(steady, o), 1);
     wait(200);
-    GetParam().stop(*audio, 1, silence);
-    EXPECT_EQ(audio->isPlaying(1), GetParam().stillPlays);
+    GetParam().stop(audio, 1, silence);
+    EXPECT_EQ(audio.isPlaying(1), GetParam().stillPlays);
     wait(200);
-  }
-  std::ifstream f(recording, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> left(bytes.size() / 4);
-  for (size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], &bytes[i * 4], 2);
+  });
   // The last sample still at the steady level, and the first one silent after it.
   size_t last = 0;
   for (size_t i = 0; i < left.size(); ++i)
@@ -189,6 +202,35 @@ TEST_P(MixerStops, EndOverAFewMillisecondsInsteadOfAStep) {
   ASSERT_LT(silent, left.size()) << "the sound never ended";
   EXPECT_GE(silent - last, 44100u * 4 / 1000) << "it ended in " << silent - last << " samples";
   EXPECT_LE(silent - last, 44100u * 20 / 1000) << "it ended in " << silent - last << " samples";
+}
+
+// The sound button that turns sound off plays its press after the master volume went to 0: the
+// press is not heard, not even while the volume is still on its way down, and neither is a sound
+// started once it is there. Turned on again, the volume lets a sound be heard.
+TEST(MixerVolume, ASoundStartedAsTheVolumeGoesToZeroIsNeverHeard) {
+  const auto left = recordedOutput(
+      "Muted", [](Audio& audio, const engine::Sound& steady, const engine::Sound&, const auto& wait) {
+        audio.setVolume(1);
+        wait(100);
+        audio.setVolume(0);
+        PlayOptions press;
+        press.channel = 1;
+        ASSERT_EQ(audio.play(steady, press), 1);
+        wait(150);
+        PlayOptions later;
+        later.channel = 2;
+        ASSERT_EQ(audio.play(steady, later), 2);
+        wait(150);
+        audio.setVolume(0.6);
+        wait(50);
+        audio.play(steady, later);
+        wait(150);
+      });
+  ASSERT_FALSE(left.empty());
+  // Every sample heard is the last sound's, at the volume of 0.6; none of the press at full level.
+  const auto loudest = *std::max_element(left.begin(), left.end());
+  EXPECT_GT(loudest, 16384 * 0.6 - 500) << "the sound played with the volume on again was not heard";
+  EXPECT_LT(loudest, 16384 * 0.6 + 500) << "the press was heard";
 }
 
 INSTANTIATE_TEST_SUITE_P(
