@@ -36,6 +36,10 @@ TEST(LaunchOptions, GoodAndBadArguments) {
   o = parseLaunchOptions({"--frames", "2147483647", "--script", "/dev/null"}, err);
   ASSERT_TRUE(o) << err;
   EXPECT_EQ(o->frames, 2147483647);
+  EXPECT_FALSE(o->hold);
+  o = parseLaunchOptions({"--frames", "30", "--hold"}, err);
+  ASSERT_TRUE(o) << err;
+  EXPECT_TRUE(o->hold);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--window", "640"},
@@ -53,6 +57,8 @@ TEST(LaunchOptions, GoodAndBadArguments) {
       {"--script", ""},
       {"--script", TUMBIX_ASSETS_DIR},  // a folder: no input at all
       {"--script", "/no/such/script.txt"},
+      {"--hold"},  // a moment to hold needs its ticks, and a window to show it in
+      {"--hold", "--frames", "30", "--headless"},
   };
   for (const auto& args : bad) {
     err.clear();
