@@ -33,11 +33,6 @@ ScreenEdges Display::screenEdges() const {
   return {tl.x, tl.y, br.x, br.y};
 }
 
-bool Display::onScreen(Point p) const {
-  const ScreenEdges e = screenEdges();
-  return p.x >= e.left && p.x <= e.right && p.y >= e.top && p.y <= e.bottom;
-}
-
 void Display::placeByScreenEdges(const DisplayPtr& obj, EdgePlacement place) {
   if (!obj || !place) return;
   place(*obj, screenEdges());

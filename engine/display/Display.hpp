@@ -64,8 +64,6 @@ class Display {
   double screenOriginY() const { return (screen_.y0 - offY_) / scale_; }
   // The screen's pixels in the window.
   const PixelRect& screenPixels() const { return screen_; }
-  // Whether a content point lies on the screen (its edges included).
-  bool onScreen(Point p) const;
   // The visible content size under letterbox scaling.
   double viewableContentWidth() const { return contentW_; }
   double viewableContentHeight() const { return contentH_; }

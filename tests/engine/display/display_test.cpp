@@ -71,9 +71,6 @@ TEST(Letterbox, TheScreenIsTheWindowCutToAPhonesShape) {
     EXPECT_LE(s.y0, tl.y + 1e-9);
     EXPECT_GE(s.x1, br.x - 1e-9);
     EXPECT_GE(s.y1, br.y - 1e-9);
-    EXPECT_TRUE(d.onScreen({e.left, e.top}));
-    EXPECT_FALSE(d.onScreen({e.left - 1, 240}));
-    EXPECT_FALSE(d.onScreen({160, e.bottom + 1}));
   }
 }
 
