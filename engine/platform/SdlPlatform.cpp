@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #ifdef __GLIBC__
@@ -293,15 +294,26 @@ bool SdlPlatform::keepAlive() {
 void SdlPlatform::draw(std::vector<PixelRect> areas) {
   const PixelRect screen{0, 0, renderer_->screenWidth(), renderer_->screenHeight()};
   renderer_->newFrame();
-  SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
   // A renderer that draws into a frame of its own keeps it from one frame to the next: only
   // the parts that differ need drawing, each cleared and drawn again within its own bounds.
-  // Others (a graphics card's) draw it all again.
+  // Others (a graphics card's) draw it all again. The bands beside the game's screen show the
+  // backdrop only; what the game draws stays on its screen.
   if ((areas.size() == 1 && areas[0] == screen) || !renderer_->keepsFrame()) {
+    const Color band = Display::kBandColor;
+    SDL_SetRenderDrawColor(sdlRenderer_, static_cast<Uint8>(std::lround(band.r * 255)),
+                           static_cast<Uint8>(std::lround(band.g * 255)),
+                           static_cast<Uint8>(std::lround(band.b * 255)), 255);
     SDL_RenderClear(sdlRenderer_);
-    recorder_->replay(screen);
+    const PixelRect seen = renderer_->visibleArea();
+    const SDL_Rect r{seen.x0, seen.y0, seen.width(), seen.height()};
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(sdlRenderer_, &r);
+    renderer_->setClip(&seen);
+    recorder_->replay(seen);
+    renderer_->setClip(nullptr);
     areas = {screen};
   } else {
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
     for (const PixelRect& a : areas) {
       renderer_->setClip(&a);
       const SDL_Rect r{a.x0, a.y0, a.width(), a.height()};
@@ -425,6 +437,16 @@ int SdlPlatform::run() {
     if (due < nowMs) due = nowMs;
     updateFrame();
     if (closing_) break;
+  }
+  if (opts_.hold && !opts_.headless && !closing_ && !engine_.quitRequested()) {
+    // The moment is kept on show, drawn again whenever the window needs it, and nothing ticks.
+    std::printf("holding at tick %d\n", ticks);
+    std::fflush(stdout);
+    while (!closing_) {
+      pumpEvents();
+      updateFrame();
+      SDL_Delay(20);
+    }
   }
   if (!opts_.screenshot.empty()) {
     renderFrame();

@@ -824,6 +824,7 @@ void SdlRenderer::setClip(const PixelRect* area) {
 
 int SdlRenderer::screenWidth() const { return display_.windowWidth(); }
 int SdlRenderer::screenHeight() const { return display_.windowHeight(); }
+PixelRect SdlRenderer::visibleArea() const { return display_.screenPixels(); }
 double SdlRenderer::pixelScale() const { return display_.pixelScale(); }
 
 }  // namespace engine

@@ -61,6 +61,7 @@ class SdlRenderer : public Renderer {
   void setClip(const PixelRect* area) override;
   int screenWidth() const override;
   int screenHeight() const override;
+  PixelRect visibleArea() const override;
   double pixelScale() const override;
 
   SDL_Renderer* sdl() const { return r_; }

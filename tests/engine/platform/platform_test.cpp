@@ -38,6 +38,10 @@ TEST(LaunchOptions, GoodAndBadArguments) {
   ASSERT_TRUE(o) << err;
   EXPECT_EQ(o->frames, 2147483647);
   EXPECT_EQ(o->screenshot, "last.png");  // in the working folder
+  EXPECT_FALSE(o->hold);
+  o = parseLaunchOptions({"--frames", "30", "--hold"}, err);
+  ASSERT_TRUE(o) << err;
+  EXPECT_TRUE(o->hold);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--window", "640"},
@@ -56,6 +60,8 @@ TEST(LaunchOptions, GoodAndBadArguments) {
       {"--script", TUMBIX_ASSETS_DIR},  // a folder: no input at all
       {"--script", "/no/such/script.txt"},
       {"--screenshot", "/no/such/folder/last.png"},  // refused before the run, not after it
+      {"--hold"},  // a moment to hold needs its ticks, and a window to show it in
+      {"--hold", "--frames", "30", "--headless"},
   };
   for (const auto& args : bad) {
     err.clear();
