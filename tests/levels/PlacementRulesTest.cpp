@@ -6,9 +6,14 @@
 // drawn above the goal's EXIT sign covers it. Positions that a level's layout fixes and that
 // break a rule are named below with the reason; a new breach anywhere else fails.
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,6 +32,7 @@ struct Thing {
   std::string what;  // type name, or the decoration's image stem
   LayerId layer;
   double x, y, w, h, rotation;
+  std::string image = "";  // the image file it shows ("" for a sprite)
 };
 
 std::string stem(const std::string& image) {
@@ -40,7 +46,7 @@ std::vector<Thing> things(const LevelRecord& rec) {
     for (PlacedObject* p : placed(rec.layer(l))) {
       const auto& o = *p->object;
       out.push_back({p->type ? std::string(toString(*p->type)) : stem(p->image), l, o.x(), o.y(), o.width(),
-                     o.height(), p->rotationOr0()});
+                     o.height(), p->rotationOr0(), p->image});
     }
   return out;
 }
@@ -50,15 +56,66 @@ struct Rect {
   bool holds(double x, double y) const { return x >= l && x <= r && y >= t && y <= b; }
 };
 
-// The houses' walls: the whole facade image but for the corner boards down both sides.
+// How opaque a built image is, pixel by pixel (its 1x file, read once).
+struct Alpha {
+  int w = 0, h = 0;
+  std::vector<unsigned char> a;
+};
+const Alpha& alphaOf(const std::string& image) {
+  static std::map<std::string, Alpha> cache;
+  auto [it, fresh] = cache.try_emplace(image);
+  if (!fresh) return it->second;
+  SDL_Surface* raw = IMG_Load((std::string(TUMBIX_ASSETS_DIR) + "/" + image).c_str());
+  EXPECT_TRUE(raw) << image << ": " << IMG_GetError();
+  if (!raw) return it->second;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  Alpha& m = it->second;
+  m.w = rgba->w;
+  m.h = rgba->h;
+  for (int y = 0; y < m.h; ++y)
+    for (int x = 0; x < m.w; ++x)
+      m.a.push_back(static_cast<const unsigned char*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3]);
+  SDL_FreeSurface(rgba);
+  return m;
+}
+
+// A facade as the eye sees it: the drawn part of its image, so the sky beside a sloped roof or
+// above a ragged roof line is not wall. `inset` keeps a point that far in from its sides (the
+// corner boards of the suburb's houses).
+struct Face {
+  const Thing* t;
+  const Alpha* alpha;
+  double inset;
+  bool shows(double x, double y) const {
+    const double lx = x - (t->x - t->w / 2), ly = y - (t->y - t->h / 2);
+    if (lx < inset || lx > t->w - inset || ly < 0 || ly > t->h) return false;
+    if (!alpha) return true;  // boards a poster is pinned across, gaps and all
+    if (alpha->a.empty()) return false;
+    const int px = std::clamp(static_cast<int>(lx * alpha->w / t->w), 0, alpha->w - 1);
+    const int py = std::clamp(static_cast<int>(ly * alpha->h / t->h), 0, alpha->h - 1);
+    return alpha->a[static_cast<size_t>(py * alpha->w + px)] >= 128;
+  }
+};
+
+// The facades of a level that things hang on: the suburb's houses and the town's wall tiles.
+const std::set<std::string>& facadeKinds() {
+  static const std::set<std::string> kinds = {"House1", "House2", "House3", "House4",         "Brick",
+                                              "Brick2", "Glass",  "Top",    "BackgroundFence"};
+  return kinds;
+}
 constexpr double kCornerBoard = 18;
-std::vector<Rect> walls(const std::vector<Thing>& all, double inset) {
-  static const std::set<std::string> houses = {"House1", "House2", "House3", "House4"};
-  std::vector<Rect> out;
+std::vector<Face> faces(const std::vector<Thing>& all, double inset) {
+  std::vector<Face> out;
   for (const Thing& t : all)
-    if (houses.count(t.what))
-      out.push_back({t.x - t.w / 2 + inset, t.y - t.h / 2, t.x + t.w / 2 - inset, t.y + t.h / 2});
+    if (t.layer == LayerId::Bg && facadeKinds().count(t.what))
+      out.push_back({&t, t.what == "BackgroundFence" ? nullptr : &alphaOf(t.image),
+                     t.what.rfind("House", 0) == 0 ? inset : 0});
   return out;
+}
+
+bool onAny(const std::vector<Face>& fs, double x, double y) {
+  return std::any_of(fs.begin(), fs.end(), [&](const Face& f) { return f.shows(x, y); });
 }
 
 bool onAny(const std::vector<Rect>& rs, double x, double y) {
@@ -135,27 +192,89 @@ const std::vector<Exception>& suburbExceptions() {
   return list;
 }
 
+// The facades of one level, seen three ways: windows and posters keep off the corner boards, a
+// lamp's or a dish's plate as well, gutters may run down a corner.
+struct Walls {
+  explicit Walls(const std::vector<Thing>& all)
+      : whole(faces(all, kCornerBoard)), mounts(faces(all, kCornerBoard + 2)), along(faces(all, 0)) {}
+  std::vector<Face> whole, mounts, along;
+  const std::vector<Face>& forHang(Hang how) const {
+    return how == Hang::Whole ? whole : how == Hang::Mount ? mounts : along;
+  }
+};
+
+// Why a thing that hangs does not hang on a wall inside the level, or nothing when it does.
+std::optional<std::string> hangBreach(const Thing& t, const Walls& walls, double xMax, double yMax) {
+  bool hangs = false;
+  const Hang how = hangOf(t.what, hangs);
+  if (!hangs) return std::nullopt;
+  for (auto [px, py] : hangPoints(t, how)) {
+    const bool inLevel = px >= 0 && px <= xMax && py >= 0 && py <= yMax;
+    if (!inLevel || !onAny(walls.forHang(how), px, py)) {
+      std::ostringstream why;
+      why << t.what << " at (" << t.x << ", " << t.y << ") "
+          << (inLevel ? "hangs off the walls" : "lies outside the level") << " at (" << px << ", " << py
+          << ")";
+      return why.str();
+    }
+  }
+  return std::nullopt;
+}
+
 TEST_F(PlacementRules, SuburbObjectsHangOnAHouseWallInsideTheLevel) {
   for (int n = 1; n <= 12; ++n) {
     const auto [rec, all] = build(n);
     ASSERT_TRUE(rec) << n;
-    const auto wallsOff = walls(all, kCornerBoard);    // windows and posters keep off the corner boards
-    const auto mounts = walls(all, kCornerBoard + 2);  // a lamp's or a dish's plate as well
-    const auto whole = walls(all, 0);                  // gutters may run down a corner
+    const Walls walls(all);
     for (const Thing& t : all) {
-      bool hangs = false;
-      const Hang how = hangOf(t.what, hangs);
-      if (!hangs || excepted(suburbExceptions(), n, t)) continue;
-      const auto& on = how == Hang::Whole ? wallsOff : how == Hang::Mount ? mounts : whole;
-      for (auto [px, py] : hangPoints(t, how)) {
-        const bool inLevel = px >= 0 && px <= rec->XMax && py >= 0 && py <= rec->YMax;
-        if (!inLevel || !onAny(on, px, py)) {
-          ADD_FAILURE() << "level " << n << ": " << t.what << " at (" << t.x << ", " << t.y << ") "
-                        << (inLevel ? "hangs off the walls" : "lies outside the level") << " at (" << px
-                        << ", " << py << ")";
-          break;
-        }
-      }
+      if (excepted(suburbExceptions(), n, t)) continue;
+      if (auto why = hangBreach(t, walls, rec->XMax, rec->YMax))
+        ADD_FAILURE() << "level " << n << ": " << *why;
+    }
+  }
+}
+
+// Stated positions in the town and the towers that hang off every facade, and backdrop pieces of
+// the old town that still do (its backdrops wait on its windows being put back in place).
+const std::vector<Exception>& townExceptions() {
+  static const std::vector<Exception> list = {
+      {14, "MissingCatPoster", 144, 1129, "backdrop: a poster over the fence's left end"},
+      {15, "GutterLg", 211.5, 656, "stated gutter over the facade's left edge"},
+      {15, "Window", 232, 848, "stated cat-lady window over the facade's left edge"},
+      {16, "MissingCatPoster", 1144, 1433, "backdrop: a poster over the fence's end"},
+      {17, "SatDish2", 331, 586.5, "stated dish over the roof line"},
+      {18, "GutterLg", 1048, 569, "stated gutter over the roof line"},
+      {18, "MissingCatPoster3", 1000, 1191, "backdrop: a poster over the fence's end"},
+      {18, "MissingCatPoster3", 1036, 1173, "backdrop: a poster over the fence's end"},
+      {18, "MissingCatPoster3", 1754, 1173, "backdrop: a poster over the fence's end"},
+      {18, "MissingCatPoster3", 1790, 1191, "backdrop: a poster over the fence's end"},
+      {20, "SatDish", 1301.5, 1714.5, "stated dish in a gap between blocks"},
+      {20, "MissingCatPoster", 1144, 1929, "backdrop: a poster over the fence's end"},
+      {23, "SatDish", 1285.5, 628.5, "stated dish in a gap between blocks"},
+      {23, "SatDish", 1285.5, 1298.5, "stated dish in a gap between blocks"},
+      {23, "SatDish", 1007.5, 575.5, "stated dish in a gap between blocks"},
+      {23, "SatDish2", 61, 843.5, "stated dish in a gap between blocks"},
+      {23, "MissingCatPoster", 1164, 1529, "backdrop: a poster over the fence's end"},
+      {24, "GutterLg", 1134, 1447.5, "stated gutter in a gap between blocks"},
+      {24, "GutterLg", 1098.5, 1595, "stated gutter in a gap between blocks"},
+      {26, "SatDish2", 1131, 1683.5, "stated dish centred below the level's bottom edge"},
+  };
+  return list;
+}
+
+// The same rule over the town's and the towers' facades: their tiles, roof copings and the street
+// fences the posters are pinned to, by the tiles' drawn pixels. Their decorative windows keep to
+// the tiles by a rule of their own.
+TEST_F(PlacementRules, TownObjectsHangOnAFacadeInsideTheLevel) {
+  for (int n = 13; n <= 36; ++n) {
+    const auto [rec, all] = build(n);
+    ASSERT_TRUE(rec) << n;
+    const Walls walls(all);
+    for (const Thing& t : all) {
+      if ((t.layer == LayerId::Bg && t.what.rfind("Window", 0) == 0) || excepted(townExceptions(), n, t))
+        continue;
+      if (auto why = hangBreach(t, walls, rec->XMax, rec->YMax))
+        ADD_FAILURE() << "level " << n << ": " << *why;
     }
   }
 }
@@ -249,26 +368,34 @@ TEST_F(PlacementRules, NothingDrawnAboveTheExitSignCoversIt) {
   EXPECT_EQ(signs, 35);
 }
 
-// The rule sees a breach: a window hung in the gap between two houses and a dish over the roof
-// line fail it, the same window moved onto a wall passes.
+// The hanging rule sees what the eye sees: level 5's street of a gabled house between two hipped
+// ones. A window in the gap between two houses or half on a corner board fails, and so does a dish
+// in the sky beside the hipped roof's slope; on the wall they pass.
 TEST(PlacementRuleCheck, SeesAWindowInAGapAndADishInTheSky) {
   const std::vector<Thing> street = {
-      {"House4", LayerId::Bg, 410, 728, 520, 799, 0},
-      {"House1", LayerId::Bg, 970, 728, 520, 799, 0},
+      {"House4", LayerId::Bg, 417, 727.5, 520, 799, 0, "Sprites/House4.png"},
+      {"House1", LayerId::Bg, -114, 728.5, 520, 799, 0, "Sprites/House1.png"},
+      {"House1", LayerId::Bg, 948, 728.5, 520, 799, 0, "Sprites/House1.png"},
   };
-  const auto w = walls(street, kCornerBoard);
-  auto hangsOnWall = [&](const Thing& t) {
-    bool hangs = false;
-    const Hang how = hangOf(t.what, hangs);
-    for (auto [px, py] : hangPoints(t, how))
-      if (!onAny(w, px, py)) return false;
-    return true;
+  const Walls walls(street);
+  struct Case {
+    Thing t;
+    bool hangs;
   };
-  EXPECT_FALSE(hangsOnWall({"Window5", LayerId::Bg, 700, 509, 58, 82, 0}));  // in the gap 670..710
-  EXPECT_FALSE(hangsOnWall({"Window5", LayerId::Bg, 640, 509, 58, 82, 0}));  // half on the corner board
-  EXPECT_TRUE(hangsOnWall({"Window5", LayerId::Bg, 620, 509, 58, 82, 0}));
-  EXPECT_FALSE(hangsOnWall({"SatDish", LayerId::Mg, 300, 290, 79, 101, 0}));  // over the roof line at 328.5
-  EXPECT_TRUE(hangsOnWall({"SatDish", LayerId::Mg, 300, 334, 79, 101, 0}));
+  const Case cases[] = {
+      {{"Window5", LayerId::Bg, 682, 600, 58, 82, 0}, false},  // in the gap 677..688
+      {{"Window5", LayerId::Bg, 650, 600, 58, 82, 0}, false},  // half on the corner board
+      {{"Window5", LayerId::Bg, 620, 600, 58, 82, 0}, true},
+      {{"SatDish2", LayerId::Mg, 100, 334, 78, 101, 0}, false},  // in the sky beside the slope
+      {{"SatDish2", LayerId::Mg, 100, 600, 78, 101, 0}, true},
+      {{"SatDish", LayerId::Mg, 417, 320, 79, 101, 0}, false},   // over the gable's ridge
+      {{"SatDish", LayerId::Mg, 417, 340, 79, 101, 0}, true},    // on the gable
+      {{"GutterLg", LayerId::Mg, 100, 420, 147, 19, 0}, false},  // runs off the slope into the sky
+      {{"GutterLg", LayerId::Mg, 300, 482, 147, 19, 0}, true},   // along the eave
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(!hangBreach(c.t, walls, 850, 1200), c.hangs)
+        << c.t.what << " at (" << c.t.x << ", " << c.t.y << ")";
 }
 
 }  // namespace
