@@ -72,7 +72,7 @@ constexpr Placement kMg[] = {
     {ObjType::HouseRoof, 990, 270},
     {ObjType::HouseRoof, 2070, 270},
     {ObjType::Ivy, 2400, 880},
-    {ObjType::Light, 2200, 600},
+    {ObjType::Light, 2224, 600},
     {ObjType::SatDish, 70, 354},
     {ObjType::SatDish, 560, 352.5},
     {ObjType::SatDish, 1190, 352},

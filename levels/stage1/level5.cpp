@@ -8,7 +8,7 @@ namespace {
 
 constexpr Placement kFg[] = {
     {ObjType::Tree2, 145.5, 986.5}, {ObjType::Bush5, 765, 1084.5}, {ObjType::CatCoin, 361.5, 891},
-    {ObjType::CatCoin, 590, 560},   {ObjType::CatCoin, 700, 960},  {ObjType::Bush2, 215, 1070.5},
+    {ObjType::CatCoin, 590, 525},   {ObjType::CatCoin, 700, 960},  {ObjType::Bush2, 215, 1070.5},
 };
 
 constexpr Placement kMg[] = {

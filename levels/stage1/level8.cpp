@@ -52,7 +52,7 @@ constexpr Placement kMg[] = {
     {ObjType::Electricity, 1520, 860},
     Placement{ObjType::GutterLg, 330, 378.5}.rot(35),
     Placement{ObjType::GutterLg, 1214, 394}.rot(-35),
-    {ObjType::Light, 630, 960},
+    {ObjType::Light, 630, 980},
     {ObjType::Light, 1070, 1000},
     {ObjType::Light, 80, 600},
     {ObjType::SatDish, 300, 352.5},

@@ -62,7 +62,7 @@ constexpr Placement kMg[] = {
     {ObjType::Ivy, 60, 900},
     {ObjType::Ivy, 1980, 700},
     {ObjType::Light, 132, 800},
-    {ObjType::Light, 1800, 560},
+    {ObjType::Light, 1790, 690},
     {ObjType::Light, 760, 560},
     {ObjType::Light, 1120, 560},
     {ObjType::SatDish, 53, 353},

@@ -33,6 +33,7 @@ struct Thing {
   LayerId layer;
   double x, y, w, h, rotation;
   std::string image = "";  // the image file it shows ("" for a sprite)
+  int order = 0;           // drawing order over the whole level: a higher one is drawn over a lower
 };
 
 std::string stem(const std::string& image) {
@@ -42,12 +43,17 @@ std::string stem(const std::string& image) {
 
 std::vector<Thing> things(const LevelRecord& rec) {
   std::vector<Thing> out;
-  for (LayerId l : {LayerId::Fg, LayerId::Mg, LayerId::Bg})
+  // Fg is drawn over mg over bg, and within a layer each placement over the ones before it.
+  int layerBase = 3000;
+  for (LayerId l : {LayerId::Fg, LayerId::Mg, LayerId::Bg}) {
+    layerBase -= 1000;
+    int drawn = layerBase;
     for (PlacedObject* p : placed(rec.layer(l))) {
       const auto& o = *p->object;
       out.push_back({p->type ? std::string(toString(*p->type)) : stem(p->image), l, o.x(), o.y(), o.width(),
-                     o.height(), p->rotationOr0(), p->image});
+                     o.height(), p->rotationOr0(), p->image, ++drawn});
     }
+  }
   return out;
 }
 
@@ -327,24 +333,177 @@ TEST_F(PlacementRules, CatLadyWindowsAndVentsKeepClearOfTheDecorativeWindows) {
   }
 }
 
+// The box a thing covers on the screen, turned as it is drawn.
+Rect boundsOf(const Thing& t) {
+  const double a = t.rotation * M_PI / 180;
+  const double hw = (std::fabs(std::cos(a)) * t.w + std::fabs(std::sin(a)) * t.h) / 2;
+  const double hh = (std::fabs(std::sin(a)) * t.w + std::fabs(std::cos(a)) * t.h) / 2;
+  return {t.x - hw, t.y - hh, t.x + hw, t.y + hh};
+}
+
+// The box of what an image draws: its opaque pixels' bounds (a sprite, drawn from a sheet, by its
+// frame).
+Rect drawnBox(const Thing& t) {
+  const Rect frame = boundsOf(t);
+  if (t.image.empty() || t.rotation != 0) return frame;
+  static std::map<std::string, Rect> drawn;  // in the image's pixels
+  auto [it, fresh] = drawn.try_emplace(t.image, Rect{0, 0, -1, -1});
+  const Alpha& a = alphaOf(t.image);
+  if (fresh) {
+    Rect& d = it->second;
+    d = {static_cast<double>(a.w), static_cast<double>(a.h), -1, -1};
+    for (int y = 0; y < a.h; ++y)
+      for (int x = 0; x < a.w; ++x)
+        if (a.a[static_cast<size_t>(y * a.w + x)] >= 128)
+          d = {std::min(d.l, 1.0 * x), std::min(d.t, 1.0 * y), std::max(d.r, x + 1.0),
+               std::max(d.b, y + 1.0)};
+  }
+  const Rect& d = it->second;
+  if (d.r < 0) return {t.x, t.y, t.x, t.y};
+  const double sx = t.w / a.w, sy = t.h / a.h;
+  return {frame.l + d.l * sx, frame.t + d.t * sy, frame.l + d.r * sx, frame.t + d.b * sy};
+}
+
+// How much of a face a thing covers: the width and height of the part they share.
+struct Cover {
+  double w, h;
+};
+Cover coverOf(const Thing& t, const Rect& face) {
+  const Rect a = drawnBox(t);
+  return {std::max(0.0, std::min(a.r, face.r) - std::max(a.l, face.l)),
+          std::max(0.0, std::min(a.b, face.b) - std::max(a.t, face.t))};
+}
+
+// A thing a level's fixed layout draws over something that must show, with the most of it the
+// thing may cover (width x height of the shared part).
+struct Allowance {
+  int level;
+  const char* what;
+  double x, y;
+  Cover most;
+  const char* why;
+};
+
+// What is wrong with a thing drawn over a face, or nothing: it covers none of it, or no more than
+// its allowance.
+std::optional<std::string> coverBreach(int n, const Thing& t, const Rect& face, const std::string& faceName,
+                                       const std::vector<Allowance>& allowed) {
+  const Cover c = coverOf(t, face);
+  if (c.w <= 0 || c.h <= 0) return std::nullopt;
+  for (const Allowance& e : allowed)
+    if (e.level == n && t.what == e.what && t.x == e.x && t.y == e.y && c.w <= e.most.w + 0.5 &&
+        c.h <= e.most.h + 0.5)
+      return std::nullopt;
+  std::ostringstream why;
+  why << "level " << n << ": " << t.what << " at (" << t.x << ", " << t.y << ") covers " << c.w << " x "
+      << c.h << " of " << faceName;
+  return why.str();
+}
+
 // Objects of the fixed layouts that the layout itself puts over the EXIT sign.
-const std::vector<Exception>& exitExceptions() {
-  static const std::vector<Exception> list = {
-      {11, "Fence2", 2432, 1073.5, "the fence is fixed in front of the goal bush and the sign above it"},
-      {13, "GutterSm", 369, 1423, "fixed gutter beside the fixed sign"},
-      {17, "Light", 1228.5, 1033.5, "fixed lamp beside the fixed sign"},
-      {20, "GutterMed", 550, 1798.5, "fixed gutter beside the fixed sign"},
-      {23, "SatDish2", 253, 1480.5, "fixed dish beside the fixed sign"},
-      {23, "VentIn", 364.5, 1435, "fixed vent beside the fixed sign"},
-      {27, "Light", 1469.5, 1578.5, "the lamp the layout sets against the goal from the left"},
-      {30, "Fog2", 6.5, 1365.5, "fixed fog bank over the fixed goal"},
-      {30, "SatDish2", 360, 1414.5, "fixed dish beside the fixed sign"},
-      {31, "Fog2", 1192.5, 1414.5, "fixed fog bank over the fixed goal"},
-      {32, "Light", 1504.5, 1202.5, "fixed lamp under the fixed sign"},
-      {33, "GutterMed", 669.5, 906.5, "a piece of the fixed gutter ring round the goal"},
-      {33, "GutterMed", 594, 886.5, "a piece of the fixed gutter ring round the goal"},
+const std::vector<Allowance>& exitAllowances() {
+  static const std::vector<Allowance> list = {
+      {11,
+       "Fence2",
+       2432,
+       1073.5,
+       {68, 6},
+       "the fence is fixed in front of the goal bush and the sign above it"},
+      {12, "GutterMed", 2192.5, 923, {4.5, 7}, "the fixed downpipe beside the taxi's sign"},
+      {13, "GutterSm", 369, 1423, {6.5, 10}, "fixed gutter beside the fixed sign"},
+      {17, "Light", 1228.5, 1033.5, {63.5, 16.5}, "fixed lamp over the fixed sign"},
+      {20, "GutterMed", 550, 1798.5, {7, 0.5}, "fixed gutter beside the fixed sign"},
+      {23, "SatDish2", 253, 1480.5, {33, 40}, "fixed dish over the fixed sign"},
+      {23, "VentIn", 364.5, 1435, {12.5, 61}, "fixed vent beside the fixed sign"},
+      {24, "GutterMed", 295.5, 1716, {2.5, 21}, "fixed gutter beside the fixed sign"},
+      {27, "Light", 1469.5, 1578.5, {9.5, 17.5}, "the lamp the layout sets against the goal from the left"},
+      {30, "Fog2", 6.5, 1365.5, {68, 61}, "fixed fog bank over the fixed goal"},
+      {30, "SatDish2", 360, 1414.5, {13, 61}, "fixed dish beside the fixed sign"},
+      {31, "Fog2", 1192.5, 1414.5, {68, 43}, "fixed fog bank over the fixed goal"},
+      {32, "Light", 1504.5, 1202.5, {68, 61}, "fixed lamp under the fixed sign, its bracket through it"},
+      {33, "GutterMed", 594, 886.5, {68, 0.5}, "a piece of the fixed gutter ring round the goal"},
   };
   return list;
+}
+
+std::optional<std::string> exitBreach(int n, const Thing& t, const Thing& sign) {
+  return coverBreach(n, t, boundsOf(sign), "the EXIT sign", exitAllowances());
+}
+
+// A cat lady's window as the player must see it: the frame she leans out of, with its sill.
+Rect catLadyFace(const Thing& window, const std::vector<Thing>& all) {
+  Rect face = boundsOf(window);
+  for (const Thing& s : all)
+    if (s.what == "Ledge" && std::fabs(s.x - window.x) <= 4 && s.y - window.y >= 40 && s.y - window.y <= 60)
+      face.b = std::max(face.b, boundsOf(s).b);
+  return face;
+}
+
+// Stated awnings and coins that the town's and the towers' layouts draw over a stated cat lady's
+// window. The awnings' canvas ends with their bounce strip and the lady leans out low in her frame,
+// so she shows below them.
+const std::vector<Allowance>& catLadyAllowances() {
+  static const std::vector<Allowance> list = {
+      {14, "CatCoin", 894.5, 802, {37, 48}, "the coin the layout sets on the window"},
+      {14, "Awning1", 893, 776, {58, 22}, "the awning the layout sets over the window"},
+      {18, "Awning1", 1294, 578, {58, 24}, "the awning the layout sets over the window"},
+      {20, "Awning1", 1056, 1691, {58, 18}, "the awning the layout sets over the window"},
+      {21, "CatCoin", 872.5, 1253, {37, 48}, "the coin the layout sets on the window"},
+      {23, "Light", 1039.5, 1071.5, {33.5, 68.5}, "the lamp the layout sets beside the window"},
+      {23, "CatCoin", 304.5, 817, {37, 48}, "the coin the layout sets on the window"},
+      {23, "Awning1", 316, 1202, {58, 17}, "the awning the layout sets over the window"},
+      {32, "CatCoin", 539.5, 240, {37, 48}, "the coin the layout sets on the window"},
+      {34, "Awning1", 396, 574, {65, 20}, "the awning the layout sets over the window"},
+      {34, "Awning1", 574, 857, {65, 25}, "the awning the layout sets over the window"},
+      {34, "Awning1", 1280, 857, {65, 29}, "the awning the layout sets over the window"},
+      {35, "CatCoin", 228.5, 144, {37, 48}, "the coin the layout sets on the window"},
+      {35, "Awning1", 975, 344, {65, 26}, "the awning the layout sets over the window"},
+  };
+  return list;
+}
+
+// What hides a cat lady's window or its sill where it is drawn over them: an awning, a coin, a
+// lamp or another window; the faults found, one line each.
+std::vector<std::string> catLadyBreaches(int n, const std::vector<Thing>& all) {
+  static const std::set<std::string> hiders = {"Awning1", "Awning3", "Awning4", "CatCoin",
+                                               "Light",   "Window",  "Window4"};
+  std::vector<std::string> out;
+  for (const Thing& w : all) {
+    if (w.what != "Window" && w.what != "Window4") continue;
+    const Rect face = catLadyFace(w, all);
+    for (const Thing& t : all)
+      if (&t != &w && t.order > w.order && hiders.count(t.what))
+        if (auto why = coverBreach(n, t, face, "the cat lady's window", catLadyAllowances()))
+          out.push_back(*why);
+  }
+  return out;
+}
+
+TEST_F(PlacementRules, NothingHidesACatLadysWindow) {
+  for (int n = 1; n <= 36; ++n) {
+    const auto [rec, all] = build(n);
+    ASSERT_TRUE(rec) << n;
+    for (const auto& why : catLadyBreaches(n, all)) ADD_FAILURE() << why;
+  }
+}
+
+// Level 14's window under its awning and a coin: the coin drawn over the glass and an awning a
+// little lower than its allowance fail, the same awning drawn under the window passes.
+TEST(PlacementRuleCheck, SeesWhatHidesACatLadysWindow) {
+  const Thing window = {"Window", LayerId::Mg, 894, 801, 58, 82, 0, "", 1010};
+  const Thing sill = {"Ledge", LayerId::Mg, 894, 852.5, 68, 21, 0, "Sprites/Ledge.png", 1009};
+  const Thing awning = {"Awning1", LayerId::Mg, 893, 776, 98, 62, 0, "Sprites/Awning1.png", 1020};
+  auto breaches = [&](std::vector<Thing> over) {
+    over.insert(over.begin(), {window, sill});
+    return catLadyBreaches(14, over).size();
+  };
+  EXPECT_EQ(breaches({awning}), 0u);
+  Thing lower = awning;
+  lower.y += 10;
+  EXPECT_EQ(breaches({lower}), 1u);
+  lower.order = 1000;  // drawn under the window
+  EXPECT_EQ(breaches({lower}), 0u);
+  EXPECT_EQ(breaches({{"CatCoin", LayerId::Fg, 894.5, 840, 37, 48, 0, "", 2001}}), 1u);
 }
 
 TEST_F(PlacementRules, NothingDrawnAboveTheExitSignCoversIt) {
@@ -360,12 +519,20 @@ TEST_F(PlacementRules, NothingDrawnAboveTheExitSignCoversIt) {
     if (!exit) continue;  // level 19 has none
     ++signs;
     for (const Thing& t : all) {
-      if (t.layer == LayerId::Bg || goalParts.count(t.what) || excepted(exitExceptions(), n, t)) continue;
-      EXPECT_FALSE(overlaps(t, *exit))
-          << "level " << n << ": " << t.what << " at (" << t.x << ", " << t.y << ") covers the EXIT sign";
+      if (t.layer == LayerId::Bg || goalParts.count(t.what)) continue;
+      if (auto why = exitBreach(n, t, *exit)) ADD_FAILURE() << *why;
     }
   }
   EXPECT_EQ(signs, 35);
+}
+
+// An allowance is for the overlap it states: level 13's gutter piece beside the sign passes where
+// it stands, and fails moved 10 further over the sign; a lamp with no allowance fails at once.
+TEST(PlacementRuleCheck, AnExitAllowanceCoversOnlyItsOverlap) {
+  const Thing sign = {"Exit", LayerId::Bg, 321, 1459.5, 68, 61, 0, "Sprites/Exit.png"};
+  EXPECT_FALSE(exitBreach(13, {"GutterSm", LayerId::Mg, 369, 1423, 38, 15, 30}, sign));
+  EXPECT_TRUE(exitBreach(13, {"GutterSm", LayerId::Mg, 369, 1433, 38, 15, 30}, sign));
+  EXPECT_TRUE(exitBreach(13, {"Light", LayerId::Mg, 369, 1423, 78, 108, 0}, sign));
 }
 
 // The hanging rule sees what the eye sees: level 5's street of a gabled house between two hipped

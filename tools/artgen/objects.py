@@ -193,9 +193,12 @@ def house_roof():
     img("HouseRoof", w, h, "".join(b), "HouseRoof 245x116: a gable, ridge at y 2, eaves at y 115.")
 
 
-def awning(name, w, h, top, c1, c2):
-    # slanted canvas from the wall (top) down to a scalloped front
-    front = h - 14
+def awning(name, w, h, top, c1, c2, depth=None):
+    # slanted canvas from the wall (top) down to a scalloped front; `depth` makes a shallow canvas
+    # that ends with the body's bounce strip and leaves the lower part of the image clear, so a
+    # window under the awning shows below its scallops
+    front = h - 14 if depth is None else top + depth
+    tip = h - 1 if depth is None else front + 9
     n = 7 if w < 150 else 11
     step = (w - 2) / n
     b = [f'<clipPath id="cl{name}"><polygon points="{pts([(1, top), (w - 1, top), (w - 1, front), (1, front)])}"/></clipPath>',
@@ -209,11 +212,12 @@ def awning(name, w, h, top, c1, c2):
     sc = []
     for i in range(n):
         x0 = 1 + i * step
-        sc.append(f"M{f2(x0)},{front} L{f2(x0 + step)},{front} Q{f2(x0 + step)},{h - 1} {f2(x0 + step / 2)},{h - 1} "
-                  f"Q{f2(x0)},{h - 1} {f2(x0)},{front} Z")
+        sc.append(f"M{f2(x0)},{front} L{f2(x0 + step)},{front} Q{f2(x0 + step)},{f2(tip)} {f2(x0 + step / 2)},{f2(tip)} "
+                  f"Q{f2(x0)},{f2(tip)} {f2(x0)},{front} Z")
         b.append(path(sc[-1], c1 if i % 2 == 0 else c2, 2))
     b.append(rect(0.5, top, w - 1, 3.5, "#5d5d5d", 1.5))
-    img(name, w, h, "".join(b), f"{name} {w}x{h}: striped awning, flat top edge at y {top}.")
+    img(name, w, h, "".join(b), f"{name} {w}x{h}: striped awning, flat top edge at y {top}"
+        + ("." if depth is None else f", scallops end at y {f2(tip)}."))
 
 
 def sat_dish(name, w, h, mirror):
@@ -480,7 +484,7 @@ def all_objects():
     gutter("GutterSm", 38, 15)
     gutter_joint()
     house_roof()
-    awning("Awning1", 98, 62, 9, "#e2473b", "#fbf3e4")
+    awning("Awning1", 98, 62, 9, "#e2473b", "#fbf3e4", depth=18)
     awning("Awning3", 307, 131, 17.5, "#2f9e6a", "#fbf3e4")
     awning("Awning4", 307, 131, 17.5, "#3b6fc4", "#fbf3e4")
     sat_dish("SatDish", 79, 101, False)
