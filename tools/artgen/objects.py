@@ -320,17 +320,18 @@ def bush(name, w, h, base, light, seed, flowers=False):
 
 def dumpster():
     w, h = 146, 87  # walls x 7..13 and 133..139 from y 3.5 down; the floor is a separate body
-    body = [(7, 12), (139, 12), (134, 79), (12, 79)]
-    b = [rect(7, 3.5, 132, 10, "#1f3b29", 2, 2),  # the dark open top
-         ell(50, 9, 14, 4, "#2f2f2f", 1), ell(86, 8, 12, 4, "#5a4b3a", 1),
-         poly(body, "#2fbf58", 2),
-         poly([(16, 16), (130, 16), (128, 24), (18, 24)], "#6fe58f", 0, stroke="none"),
+    # The rim's lip runs along the very top of the image, where the levels stand the two lids'
+    # hinges (2 to 4 below the image's top edge), so the lids sit on it.
+    body = [(7, 5), (139, 5), (134, 79), (12, 79)]
+    b = [poly(body, "#2fbf58", 2),
+         poly([(16, 10), (130, 10), (128, 18), (18, 18)], "#6fe58f", 0, stroke="none"),
          poly([(13, 62), (133, 62), (134, 79), (12, 79)], "#1f8a3c", 0, stroke="none"),
          poly(body, "none", 2),
-         rect(3, 11, 140, 5, "#249548", 2, 2),
-         line(40, 28, 40, 72, "#1f8a3c", 2), line(73, 28, 73, 72, "#1f8a3c", 2), line(106, 28, 106, 72, "#1f8a3c", 2),
+         rect(3, 0.5, 140, 6, "#249548", 2, 2),
+         line(6, 2.3, 140, 2.3, "#6fe58f", 1.2),
+         line(40, 22, 40, 72, "#1f8a3c", 2), line(73, 22, 73, 72, "#1f8a3c", 2), line(106, 22, 106, 72, "#1f8a3c", 2),
          ell(26, 82, 5, 5, "#3a3a3a", 2), ell(120, 82, 5, 5, "#3a3a3a", 2)]
-    img("Dumpster", w, h, "".join(b), "Dumpster 146x87: open-topped bin, rim at y 3.5, walls at the ends.")
+    img("Dumpster", w, h, "".join(b), "Dumpster 146x87: open-topped bin, rim along the top edge, walls at the ends.")
 
 
 def taxi_main():
