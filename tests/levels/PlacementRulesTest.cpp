@@ -114,7 +114,7 @@ constexpr double kCornerBoard = 18;
 std::vector<Face> faces(const std::vector<Thing>& all, double inset) {
   std::vector<Face> out;
   for (const Thing& t : all)
-    if (t.layer == LayerId::Bg && facadeKinds().count(t.what))
+    if ((t.layer == LayerId::Bg || t.what == "HouseRoof") && facadeKinds().count(t.what))
       out.push_back({&t, t.what == "BackgroundFence" ? nullptr : &alphaOf(t.image),
                      t.what.rfind("House", 0) == 0 ? inset : 0});
   return out;
