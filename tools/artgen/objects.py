@@ -282,7 +282,12 @@ def ivy():
 
 # ---------------------------------------------------------------- goals
 
-def bush(name, w, h, base, light, seed, flowers=False):
+def bush(name, w, h, base, light, seed, flowers=False, low=None):
+    """A bush filling its image; `low` draws it as a low shrub of that height at the image's foot,
+    so a cat standing behind it keeps its head and ears in sight."""
+    full = h
+    if low is not None:
+        h = low
     r = Rand(seed)
     b = []
     blobs = []
@@ -315,7 +320,8 @@ def bush(name, w, h, base, light, seed, flowers=False):
             b.append(g("".join(f'<circle cx="{f2(2.6 * math.cos(k * 1.2566))}" cy="{f2(2.6 * math.sin(k * 1.2566))}" '
                                f'r="2" fill="#ff8fc8" stroke="{OUT}" stroke-width="0.8"/>' for k in range(5))
                        + '<circle r="1.4" fill="#fff27a"/>', f"translate({f2(x)},{f2(y)})"))
-    img(name, w, h, "".join(b), f"{name} {w}x{h}: a bush.")
+    body = "".join(b) if full == h else g("".join(b), f"translate(0,{f2(full - h)})")
+    img(name, w, full, body, f"{name} {w}x{full}: a bush" + ("." if full == h else f", {h} high at the foot."))
 
 
 def dumpster():
@@ -491,7 +497,7 @@ def all_objects():
     sat_dish("SatDish", 79, 101, False)
     sat_dish("SatDish2", 78, 101, True)
     ivy()
-    bush("Bush1", 70, 47, "#4e7f42", "#5f9150", 1)
+    bush("Bush1", 70, 47, "#4e7f42", "#5f9150", 1, low=22)
     bush("Bush2", 74, 115, "#4a7a3f", "#5b8c4d", 2)
     bush("Bush3", 101, 69, "#4e7f42", "#5f9150", 3)
     bush("Bush4", 130, 57, "#4a7a3f", "#5b8c4d", 4)
