@@ -161,9 +161,9 @@ constexpr Decoration kBg[] = {
     deco("Sprites/MissingCatPoster.png", 794, 1929),
     deco("Sprites/MissingCatPoster2.png", 830, 1947),
     deco("Sprites/MissingCatPoster2.png", 866, 1929),
-    deco("Sprites/MissingCatPoster.png", 1144, 1929),
-    deco("Sprites/MissingCatPoster2.png", 1180, 1947),
-    deco("Sprites/MissingCatPoster3.png", 1216, 1929),
+    deco("Sprites/MissingCatPoster.png", 1178, 1929),
+    deco("Sprites/MissingCatPoster2.png", 1214, 1947),
+    deco("Sprites/MissingCatPoster3.png", 1250, 1929),
     deco("Sprites/Exit.png", 484, 1837.5),
 };
 

@@ -141,9 +141,9 @@ constexpr Decoration kBg[] = {
     deco("Sprites/MissingCatPoster.png", 844, 1529),
     deco("Sprites/MissingCatPoster3.png", 880, 1547),
     deco("Sprites/MissingCatPoster3.png", 916, 1529),
-    deco("Sprites/MissingCatPoster.png", 1164, 1529),
-    deco("Sprites/MissingCatPoster3.png", 1200, 1547),
-    deco("Sprites/MissingCatPoster3.png", 1236, 1529),
+    deco("Sprites/MissingCatPoster.png", 1188, 1529),
+    deco("Sprites/MissingCatPoster3.png", 1224, 1547),
+    deco("Sprites/MissingCatPoster3.png", 1260, 1529),
     deco("Sprites/Exit.png", 293, 1439.5),
 };
 

@@ -244,17 +244,11 @@ TEST_F(PlacementRules, SuburbObjectsHangOnAHouseWallInsideTheLevel) {
 // the old town that still do (its backdrops wait on its windows being put back in place).
 const std::vector<Exception>& townExceptions() {
   static const std::vector<Exception> list = {
-      {14, "MissingCatPoster", 144, 1129, "backdrop: a poster over the fence's left end"},
-      {15, "GutterLg", 211.5, 656, "stated gutter over the facade's left edge"},
-      {15, "Window", 232, 848, "stated cat-lady window over the facade's left edge"},
-      {16, "MissingCatPoster", 1144, 1433, "backdrop: a poster over the fence's end"},
       {17, "SatDish2", 331, 586.5, "stated dish over the roof line"},
       {18, "GutterLg", 1048, 569, "stated gutter over the roof line"},
-      {20, "MissingCatPoster", 1144, 1929, "backdrop: a poster over the fence's end"},
       {23, "SatDish", 1285.5, 628.5, "stated dish in a gap between blocks"},
       {23, "SatDish", 1285.5, 1298.5, "stated dish in a gap between blocks"},
       {23, "SatDish", 1007.5, 575.5, "stated dish in a gap between blocks"},
-      {23, "MissingCatPoster", 1164, 1529, "backdrop: a poster over the fence's end"},
       {24, "GutterLg", 1134, 1447.5, "stated gutter in a gap between blocks"},
       {24, "GutterLg", 1098.5, 1595, "stated gutter in a gap between blocks"},
       {26, "SatDish2", 1131, 1683.5, "stated dish centred below the level's bottom edge"},
