@@ -104,10 +104,12 @@ struct Face {
   }
 };
 
-// The facades of a level that things hang on: the suburb's houses and the town's wall tiles.
+// The facades of a level that things hang on: the suburb's houses and the gables set on them, the
+// town's wall tiles, roof copings and water towers, and the street fences posters are pinned to.
 const std::set<std::string>& facadeKinds() {
-  static const std::set<std::string> kinds = {"House1", "House2", "House3", "House4",         "Brick",
-                                              "Brick2", "Glass",  "Top",    "BackgroundFence"};
+  static const std::set<std::string> kinds = {"House1",    "House2",     "House3",         "House4",
+                                              "HouseRoof", "Brick",      "Brick2",         "Glass",
+                                              "Top",       "WaterTower", "BackgroundFence"};
   return kinds;
 }
 constexpr double kCornerBoard = 18;
@@ -244,11 +246,7 @@ TEST_F(PlacementRules, SuburbObjectsHangOnAHouseWallInsideTheLevel) {
 // the old town that still do (its backdrops wait on its windows being put back in place).
 const std::vector<Exception>& townExceptions() {
   static const std::vector<Exception> list = {
-      {17, "SatDish2", 331, 586.5, "stated dish over the roof line"},
       {18, "GutterLg", 1048, 569, "stated gutter over the roof line"},
-      {23, "SatDish", 1285.5, 628.5, "stated dish in a gap between blocks"},
-      {23, "SatDish", 1285.5, 1298.5, "stated dish in a gap between blocks"},
-      {23, "SatDish", 1007.5, 575.5, "stated dish in a gap between blocks"},
       {24, "GutterLg", 1134, 1447.5, "stated gutter in a gap between blocks"},
       {24, "GutterLg", 1098.5, 1595, "stated gutter in a gap between blocks"},
       {26, "SatDish2", 1131, 1683.5, "stated dish centred below the level's bottom edge"},
