@@ -528,19 +528,24 @@ const std::vector<Allowance>& catLadyAllowances() {
   return list;
 }
 
-// What hides a cat lady's window or its sill where it is drawn over them: an awning, a coin, a
-// lamp or another window; the faults found, one line each.
+// What hides a cat lady's window or its sill where it is drawn over them (an awning, a coin, a
+// lamp or another cat lady's window), or muddles it from behind (a painted window under the
+// frame or the sill); the faults found, one line each.
 std::vector<std::string> catLadyBreaches(int n, const std::vector<Thing>& all) {
   static const std::set<std::string> hiders = {"Awning1", "Awning3", "Awning4", "CatCoin",
                                                "Light",   "Window",  "Window4"};
+  static const std::set<std::string> painted = {"Window2", "Window3", "Window5", "Window6", "Window7"};
   std::vector<std::string> out;
   for (const Thing& w : all) {
     if (w.what != "Window" && w.what != "Window4") continue;
     const Rect face = catLadyFace(w, all);
-    for (const Thing& t : all)
-      if (&t != &w && t.order > w.order && hiders.count(t.what))
+    for (const Thing& t : all) {
+      const bool over = t.order > w.order && hiders.count(t.what);
+      const bool behind = t.layer == LayerId::Bg && painted.count(t.what);
+      if (&t != &w && (over || behind))
         if (auto why = coverBreach(n, t, face, "the cat lady's window", catLadyAllowances()))
           out.push_back(*why);
+    }
   }
   return out;
 }
@@ -554,7 +559,8 @@ TEST_F(PlacementRules, NothingHidesACatLadysWindow) {
 }
 
 // Level 14's window under its awning and a coin: the coin drawn over the glass and an awning a
-// little lower than its allowance fail, the same awning drawn under the window passes.
+// little lower than its allowance fail, the same awning drawn under the window passes, and so
+// does a painted window behind it only when clear of the sill.
 TEST(PlacementRuleCheck, SeesWhatHidesACatLadysWindow) {
   const Thing window = {"Window", LayerId::Mg, 894, 801, 58, 82, 0, "", 1010};
   const Thing sill = {"Ledge", LayerId::Mg, 894, 852.5, 68, 21, 0, "Sprites/Ledge.png", 1009};
@@ -570,6 +576,9 @@ TEST(PlacementRuleCheck, SeesWhatHidesACatLadysWindow) {
   lower.order = 1000;  // drawn under the window
   EXPECT_EQ(breaches({lower}), 0u);
   EXPECT_EQ(breaches({{"CatCoin", LayerId::Fg, 894.5, 840, 37, 48, 0, "", 2001}}), 1u);
+  // a painted window just under the sill muddles it from behind; a little lower it stands clear
+  EXPECT_EQ(breaches({{"Window5", LayerId::Bg, 894, 900, 58, 82, 0, "Sprites/Window5.png", 10}}), 1u);
+  EXPECT_EQ(breaches({{"Window5", LayerId::Bg, 894, 906, 58, 82, 0, "Sprites/Window5.png", 10}}), 0u);
 }
 
 TEST_F(PlacementRules, NothingDrawnAboveTheExitSignCoversIt) {
