@@ -163,8 +163,43 @@ LevelRecordPtr LoadLevels::build(const LevelData& data) {
     rec->fg->store("DumpsterFloor", floor);
   }
   cleanUnusedSheets(*rec);
+  markVentPairs(*rec);
   current_ = nullptr;
   return rec;
+}
+
+void LoadLevels::markVentPairs(LevelRecord& record) {
+  constexpr double kPlateW = 24, kPlateH = 20;
+  constexpr double kPlateX = -31, kPlateY = 37;  // over the lower left of the vent's grille
+  const engine::Color plateFill{1, 1, 1, 0.92}, ink{0x2b / 255.0, 0x21 / 255.0, 0x18 / 255.0, 1};
+  std::vector<std::pair<double, double>> exits;  // numbered 1, 2, ... in placement order
+  auto numberOf = [&](double x, double y) {
+    for (size_t i = 0; i < exits.size(); ++i)
+      if (exits[i].first == x && exits[i].second == y) return static_cast<int>(i) + 1;
+    return 0;
+  };
+  std::vector<std::pair<engine::DisplayObject*, int>> marks;
+  for (const auto& e : record.mg->entries()) {
+    if (!e.record) continue;
+    if (e.record->is(ObjType::VentOut)) {
+      if (!numberOf(e.object->x(), e.object->y())) exits.emplace_back(e.object->x(), e.object->y());
+      marks.emplace_back(e.object, numberOf(e.object->x(), e.object->y()));
+    }
+  }
+  for (const auto& e : record.mg->entries())
+    if (e.record && e.record->is(ObjType::VentIn) && e.record->outX && e.record->outY)
+      if (const int n = numberOf(*e.record->outX, *e.record->outY)) marks.emplace_back(e.object, n);
+  auto& disp = engine::display();
+  for (const auto& [vent, n] : marks) {
+    const double x = vent->x() + kPlateX, y = vent->y() + kPlateY;
+    auto plate = disp.newRoundedRect(record.mg.get(), x - kPlateW / 2, y - kPlateH / 2, kPlateW, kPlateH, 6);
+    plate->setFillColor(plateFill);
+    plate->setStroke(1.5, ink);
+    plate->name = "ventPair";
+    auto label = disp.newText(record.mg.get(), std::to_string(n), x, y, "Alfredo Heavy", 15);
+    label->setFillColor(ink);
+    label->name = "ventPair" + std::to_string(n);
+  }
 }
 
 engine::GroupPtr LoadLevels::createSkyAndBorders(double W, double H) {

@@ -175,6 +175,10 @@ class LoadLevels {
   // The dumpster's invisible floor, or null when fg holds no Dumpster.
   engine::DisplayPtr createDumpsterFloor(LevelRecord& record);
   void cleanUnusedSheets(LevelRecord& record);
+  // Which exit each vent entrance leads to, told at a glance: both vents of a pair carry the
+  // pair's number on a small plate (an exit that two entrances share carries one number). The
+  // plates draw over mg and carry no record.
+  void markVentPairs(LevelRecord& record);
 
   // End of a play: drops the presets, cleans and unloads the cat module, releases every kit
   // sheet still held.

@@ -25,7 +25,7 @@ constexpr Decoration kBg[] = {
     deco("Sprites/House1.png", -114, 728),
     deco("Sprites/Window5.png", 362, 462),
     deco("Sprites/Window5.png", 98, 600),
-    deco("Sprites/Window5.png", 98, 462),
+    deco("Sprites/Window5.png", 75, 462),
     deco("Sprites/MissingCatPoster2.png", 200, 1010.5),
     deco("Sprites/MissingCatPoster3.png", 455, 996.5),
     deco("Sprites/MissingCatPoster3.png", 620, 1030.5),

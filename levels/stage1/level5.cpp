@@ -8,16 +8,16 @@ namespace {
 
 constexpr Placement kFg[] = {
     {ObjType::Tree2, 145.5, 986.5}, {ObjType::Bush5, 765, 1084.5}, {ObjType::CatCoin, 361.5, 891},
-    {ObjType::CatCoin, 590, 560},   {ObjType::CatCoin, 700, 960},  {ObjType::Bush2, 215, 1070.5},
+    {ObjType::CatCoin, 590, 525},   {ObjType::CatCoin, 700, 960},  {ObjType::Bush2, 215, 1070.5},
 };
 
 constexpr Placement kMg[] = {
     {ObjType::Ledge, 600, 650.5},  {ObjType::Window, 600, 599},   {ObjType::Ledge, 307, 518.5},
     {ObjType::Ground, -27, 1251},  {ObjType::Ground, 570, 1251},  {ObjType::Ground, 1164, 1251},
-    {ObjType::Light, 708, 900},    {ObjType::Light, 520, 680},    {ObjType::SatDish, 190, 332},
-    {ObjType::SatDish, 560, 332},  {ObjType::SatDish, 820, 880},  {ObjType::SatDish, 770, 334},
-    {ObjType::SatDish, 60, 620},   {ObjType::SatDish, 420, 332},  {ObjType::SatDish2, 100, 334},
-    {ObjType::SatDish2, 330, 332}, {ObjType::SatDish2, 250, 760}, {ObjType::SatDish2, 656, 332},
+    {ObjType::Light, 708, 900},    {ObjType::Light, 520, 680},    {ObjType::SatDish, 197, 352},
+    {ObjType::SatDish, 615, 888},  {ObjType::SatDish, 820, 880},  {ObjType::SatDish, 788, 353},
+    {ObjType::SatDish, 60, 620},   {ObjType::SatDish, 219, 888},  {ObjType::SatDish2, 46, 353},
+    {ObjType::SatDish2, 219, 648}, {ObjType::SatDish2, 250, 760}, {ObjType::SatDish2, 637, 352},
     {ObjType::SatDish2, 820, 420},
 };
 

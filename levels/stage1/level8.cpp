@@ -51,16 +51,16 @@ constexpr Placement kMg[] = {
     {ObjType::Electricity, 560, 500},
     {ObjType::Electricity, 1520, 860},
     Placement{ObjType::GutterLg, 330, 378.5}.rot(35),
-    Placement{ObjType::GutterLg, 1230, 378}.rot(-35),
-    {ObjType::Light, 630, 960},
+    Placement{ObjType::GutterLg, 1214, 394}.rot(-35),
+    {ObjType::Light, 630, 980},
     {ObjType::Light, 1070, 1000},
     {ObjType::Light, 80, 600},
-    {ObjType::SatDish, 300, 334},
-    {ObjType::SatDish, 900, 332},
-    {ObjType::SatDish, 1450, 334},
+    {ObjType::SatDish, 300, 352.5},
+    {ObjType::SatDish, 900, 352},
+    {ObjType::SatDish, 1476, 353},
     {ObjType::SatDish2, 800, 1010},
     {ObjType::SatDish2, 1160, 1060},
-    {ObjType::SatDish2, 150, 334},
+    {ObjType::SatDish2, 98, 353},
 };
 
 constexpr Decoration kBg[] = {

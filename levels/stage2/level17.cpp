@@ -99,7 +99,7 @@ constexpr Decoration kBg[] = {
     deco("Sprites/Top.png", 1256, 374.5),
     deco("Sprites/Top.png", -90, 381.5),
     deco("Sprites/Top.png", 1690, 161.5),
-    deco("Sprites/WaterTower.png", 430, 469),
+    deco("Sprites/WaterTower.png", 398.5, 469),
     deco("Sprites/WaterTower.png", 760, 469),
     deco("Sprites/Window5.png", 268, 674),
     deco("Sprites/Window5.png", 420, 674),

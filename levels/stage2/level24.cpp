@@ -171,7 +171,7 @@ constexpr Decoration kBg[] = {
     deco("Sprites/Window5.png", 447, 1213),
     deco("Sprites/Window5.png", 1055, 1209),
     deco("Sprites/Window5.png", 599, 1333),
-    deco("Sprites/Window5.png", 295, 1473),
+    deco("Sprites/Window5.png", 295, 1492),
     deco("Sprites/Window5.png", 751, 1433),
     deco("Sprites/Window5.png", 447, 1553),
     deco("Sprites/Window5.png", 903, 1553),

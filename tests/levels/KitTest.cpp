@@ -460,3 +460,44 @@ TEST_F(KitTest, AVentInTakesItsExitOnlyFromTheVentOutJustBeforeIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The number on the plate a vent carries, or 0 when it carries none.
+int plateNumber(const LevelRecord& rec, const engine::DisplayObject& vent) {
+  for (const auto& child : rec.mg->children()) {
+    const auto* label = dynamic_cast<const engine::Text*>(child.get());
+    if (label && label->name.rfind("ventPair", 0) == 0 && std::fabs(label->x() - vent.x()) < 50 &&
+        std::fabs(label->y() - vent.y()) < 55)
+      return std::stoi(label->text());
+  }
+  return 0;
+}
+
+// Level 19's 26 vents: every entrance carries the number of the exit it leads to, exits at two
+// places never share one, and the numbers run from 1 without a gap.
+TEST_F(KitTest, EachVentCarriesTheNumberOfItsPair) {
+  auto rec = kit->levels(19);
+  ASSERT_TRUE(rec);
+  std::map<std::pair<double, double>, int> exits;
+  std::set<int> numbers;
+  for (auto* out : rec->mg->ofType(ObjType::VentOut)) {
+    const int n = plateNumber(*rec, *out);
+    ASSERT_GT(n, 0) << "exit at (" << out->x() << ", " << out->y() << ")";
+    auto [it, fresh] = exits.try_emplace({out->x(), out->y()}, n);
+    EXPECT_EQ(it->second, n);
+    if (fresh) EXPECT_TRUE(numbers.insert(n).second) << "two exits numbered " << n;
+  }
+  ASSERT_FALSE(numbers.empty());
+  EXPECT_EQ(*numbers.rbegin(), static_cast<int>(numbers.size()));
+  int entrances = 0;
+  for (const auto& e : rec->mg->entries()) {
+    if (!e.record || !e.record->is(ObjType::VentIn)) continue;
+    ++entrances;
+    EXPECT_EQ(plateNumber(*rec, *e.object), exits.at({*e.record->outX, *e.record->outY}))
+        << "entrance at (" << e.object->x() << ", " << e.object->y() << ")";
+  }
+  EXPECT_EQ(entrances, 13);
+}
+
+}  // namespace

@@ -193,9 +193,12 @@ def house_roof():
     img("HouseRoof", w, h, "".join(b), "HouseRoof 245x116: a gable, ridge at y 2, eaves at y 115.")
 
 
-def awning(name, w, h, top, c1, c2):
-    # slanted canvas from the wall (top) down to a scalloped front
-    front = h - 14
+def awning(name, w, h, top, c1, c2, depth=None):
+    # slanted canvas from the wall (top) down to a scalloped front; `depth` makes a shallow canvas
+    # that ends with the body's bounce strip and leaves the lower part of the image clear, so a
+    # window under the awning shows below its scallops
+    front = h - 14 if depth is None else top + depth
+    tip = h - 1 if depth is None else front + 9
     n = 7 if w < 150 else 11
     step = (w - 2) / n
     b = [f'<clipPath id="cl{name}"><polygon points="{pts([(1, top), (w - 1, top), (w - 1, front), (1, front)])}"/></clipPath>',
@@ -209,11 +212,12 @@ def awning(name, w, h, top, c1, c2):
     sc = []
     for i in range(n):
         x0 = 1 + i * step
-        sc.append(f"M{f2(x0)},{front} L{f2(x0 + step)},{front} Q{f2(x0 + step)},{h - 1} {f2(x0 + step / 2)},{h - 1} "
-                  f"Q{f2(x0)},{h - 1} {f2(x0)},{front} Z")
+        sc.append(f"M{f2(x0)},{front} L{f2(x0 + step)},{front} Q{f2(x0 + step)},{f2(tip)} {f2(x0 + step / 2)},{f2(tip)} "
+                  f"Q{f2(x0)},{f2(tip)} {f2(x0)},{front} Z")
         b.append(path(sc[-1], c1 if i % 2 == 0 else c2, 2))
     b.append(rect(0.5, top, w - 1, 3.5, "#5d5d5d", 1.5))
-    img(name, w, h, "".join(b), f"{name} {w}x{h}: striped awning, flat top edge at y {top}.")
+    img(name, w, h, "".join(b), f"{name} {w}x{h}: striped awning, flat top edge at y {top}"
+        + ("." if depth is None else f", scallops end at y {f2(tip)}."))
 
 
 def sat_dish(name, w, h, mirror):
@@ -278,7 +282,12 @@ def ivy():
 
 # ---------------------------------------------------------------- goals
 
-def bush(name, w, h, base, light, seed, flowers=False):
+def bush(name, w, h, base, light, seed, flowers=False, low=None):
+    """A bush filling its image; `low` draws it as a low shrub of that height at the image's foot,
+    so a cat standing behind it keeps its head and ears in sight."""
+    full = h
+    if low is not None:
+        h = low
     r = Rand(seed)
     b = []
     blobs = []
@@ -311,22 +320,24 @@ def bush(name, w, h, base, light, seed, flowers=False):
             b.append(g("".join(f'<circle cx="{f2(2.6 * math.cos(k * 1.2566))}" cy="{f2(2.6 * math.sin(k * 1.2566))}" '
                                f'r="2" fill="#ff8fc8" stroke="{OUT}" stroke-width="0.8"/>' for k in range(5))
                        + '<circle r="1.4" fill="#fff27a"/>', f"translate({f2(x)},{f2(y)})"))
-    img(name, w, h, "".join(b), f"{name} {w}x{h}: a bush.")
+    body = "".join(b) if full == h else g("".join(b), f"translate(0,{f2(full - h)})")
+    img(name, w, full, body, f"{name} {w}x{full}: a bush" + ("." if full == h else f", {h} high at the foot."))
 
 
 def dumpster():
     w, h = 146, 87  # walls x 7..13 and 133..139 from y 3.5 down; the floor is a separate body
-    body = [(7, 12), (139, 12), (134, 79), (12, 79)]
-    b = [rect(7, 3.5, 132, 10, "#1f3b29", 2, 2),  # the dark open top
-         ell(50, 9, 14, 4, "#2f2f2f", 1), ell(86, 8, 12, 4, "#5a4b3a", 1),
-         poly(body, "#2fbf58", 2),
-         poly([(16, 16), (130, 16), (128, 24), (18, 24)], "#6fe58f", 0, stroke="none"),
+    # The rim's lip runs along the very top of the image, where the levels stand the two lids'
+    # hinges (2 to 4 below the image's top edge), so the lids sit on it.
+    body = [(7, 5), (139, 5), (134, 79), (12, 79)]
+    b = [poly(body, "#2fbf58", 2),
+         poly([(16, 10), (130, 10), (128, 18), (18, 18)], "#6fe58f", 0, stroke="none"),
          poly([(13, 62), (133, 62), (134, 79), (12, 79)], "#1f8a3c", 0, stroke="none"),
          poly(body, "none", 2),
-         rect(3, 11, 140, 5, "#249548", 2, 2),
-         line(40, 28, 40, 72, "#1f8a3c", 2), line(73, 28, 73, 72, "#1f8a3c", 2), line(106, 28, 106, 72, "#1f8a3c", 2),
+         rect(3, 0.5, 140, 6, "#249548", 2, 2),
+         line(6, 2.3, 140, 2.3, "#6fe58f", 1.2),
+         line(40, 22, 40, 72, "#1f8a3c", 2), line(73, 22, 73, 72, "#1f8a3c", 2), line(106, 22, 106, 72, "#1f8a3c", 2),
          ell(26, 82, 5, 5, "#3a3a3a", 2), ell(120, 82, 5, 5, "#3a3a3a", 2)]
-    img("Dumpster", w, h, "".join(b), "Dumpster 146x87: open-topped bin, rim at y 3.5, walls at the ends.")
+    img("Dumpster", w, h, "".join(b), "Dumpster 146x87: open-topped bin, rim along the top edge, walls at the ends.")
 
 
 def taxi_main():
@@ -480,13 +491,13 @@ def all_objects():
     gutter("GutterSm", 38, 15)
     gutter_joint()
     house_roof()
-    awning("Awning1", 98, 62, 9, "#e2473b", "#fbf3e4")
+    awning("Awning1", 98, 62, 9, "#e2473b", "#fbf3e4", depth=18)
     awning("Awning3", 307, 131, 17.5, "#2f9e6a", "#fbf3e4")
     awning("Awning4", 307, 131, 17.5, "#3b6fc4", "#fbf3e4")
     sat_dish("SatDish", 79, 101, False)
     sat_dish("SatDish2", 78, 101, True)
     ivy()
-    bush("Bush1", 70, 47, "#4e7f42", "#5f9150", 1)
+    bush("Bush1", 70, 47, "#4e7f42", "#5f9150", 1, low=22)
     bush("Bush2", 74, 115, "#4a7a3f", "#5b8c4d", 2)
     bush("Bush3", 101, 69, "#4e7f42", "#5f9150", 3)
     bush("Bush4", 130, 57, "#4a7a3f", "#5b8c4d", 4)

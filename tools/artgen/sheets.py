@@ -239,54 +239,82 @@ def geranium_pot(x, y, s):
 
 
 def lady_shadow(cx, top, s):
-    """Her shape behind the lace: bun, head and shoulders, with a glint of her glasses."""
-    col = "#6b4f60"
-    return (f'<g opacity="0.55">'
-            + ell(cx, top + 2 * s, 3.6 * s, 3.2 * s, col, 0, stroke="none")
-            + ell(cx, top + 10 * s, 6.5 * s, 7.5 * s, col, 0, stroke="none")
-            + path(f"M{f2(cx - 13 * s)},{f2(top + 34 * s)} C{f2(cx - 12 * s)},{f2(top + 18 * s)} "
-                   f"{f2(cx + 12 * s)},{f2(top + 18 * s)} {f2(cx + 13 * s)},{f2(top + 34 * s)} Z", col, 0, stroke="none")
-            + "</g>"
-            + ell(cx - 2.8 * s, top + 10 * s, 1.6 * s, 1.2 * s, "#ffffff", 0, stroke="none", extra='opacity="0.7"')
-            + ell(cx + 2.8 * s, top + 10 * s, 1.6 * s, 1.2 * s, "#ffffff", 0, stroke="none", extra='opacity="0.7"'))
+    """Her shape looming behind the lace: bun, head and shoulders dark against the red glow, her
+    glasses glinting yellow, and a hand spread on each lower pane, waiting for a cat."""
+    col = "#2a1420"
+    hands = ""
+    for side in (-1, 1):
+        hx, hy = cx + side * 17 * s, top + 30 * s
+        hands += ell(hx, hy, 4.2 * s, 4.6 * s, col, 0, stroke="none")
+        for k in range(4):
+            a = math.radians(-90 + side * (-45 + k * 28))
+            hands += path(f"M{f2(hx)},{f2(hy)} L{f2(hx + math.cos(a) * 9 * s)},{f2(hy + math.sin(a) * 9 * s)}",
+                          "none", 2.2 * s, col)
+    return (f'<g opacity="0.85">'
+            + ell(cx, top + 2 * s, 4.2 * s, 3.6 * s, col, 0, stroke="none")
+            + ell(cx, top + 11 * s, 7.5 * s, 8.5 * s, col, 0, stroke="none")
+            + path(f"M{f2(cx - 16 * s)},{f2(top + 40 * s)} C{f2(cx - 15 * s)},{f2(top + 20 * s)} "
+                   f"{f2(cx + 15 * s)},{f2(top + 20 * s)} {f2(cx + 16 * s)},{f2(top + 40 * s)} Z", col, 0, stroke="none")
+            + hands + "</g>"
+            + ell(cx - 3.2 * s, top + 11 * s, 2.2 * s, 1.6 * s, "#ffd84a", 0, stroke="none")
+            + ell(cx + 3.2 * s, top + 11 * s, 2.2 * s, 1.6 * s, "#ffd84a", 0, stroke="none"))
+
+
+def cactus_pot(x, y, s):
+    """A pot of spiky cactus standing on (x, y), its left foot at x: her sill warns off a cat."""
+    green, dark = "#5f9e4a", "#2b2118"
+    b = [path(f"M{f2(x + 4.5 * s)},{f2(y - 9 * s)} L{f2(x + 4.5 * s)},{f2(y - 19 * s)} "
+              f"Q{f2(x + 6.5 * s)},{f2(y - 23 * s)} {f2(x + 8.5 * s)},{f2(y - 19 * s)} L{f2(x + 8.5 * s)},{f2(y - 9 * s)} Z",
+              green, 0.8),
+         path(f"M{f2(x + 8.5 * s)},{f2(y - 13 * s)} L{f2(x + 11 * s)},{f2(y - 13 * s)} L{f2(x + 11 * s)},{f2(y - 17 * s)}",
+              "none", 2 * s, green)]
+    for sx, sy, dx, dy in ((4.5, -15, -2, -1), (4.5, -11.5, -2, 0.5), (8.5, -17, 2, -1), (6.5, -21.5, 0, -2),
+                           (11, -17.5, 1.5, -1.5)):
+        b.append(line(x + sx * s, y + sy * s, x + (sx + dx) * s, y + (sy + dy) * s, dark, 0.7))
+    b += [poly([(x, y - 9 * s), (x + 13 * s, y - 9 * s), (x + 11 * s, y), (x + 2 * s, y)], "#c9663a", 1),
+          rect(x - 0.5 * s, y - 10.5 * s, 14 * s, 3 * s, "#e07e50", 1)]
+    return "".join(b)
 
 
 def window_sheet(name, fw, fh, frame_col, wall_glass):
-    """The cat lady's window. Shut (frame 4) it shows her home: warm light behind lace curtains,
-    her shape between them and her geraniums on the sill, so it reads apart from the plain glass of
-    the painted windows; frames 1-3 the sash going up and her leaning out."""
+    """The cat lady's window. Shut (frame 4) it warns a cat off: a red glow behind thin lace, her
+    dark shape looming with glinting glasses and both hands spread on the glass, a cactus on the
+    sill, so it reads apart from the plain glass of the painted windows and as nowhere to land;
+    frames 1-3 the sash going up and her leaning out, low in the frame, below the reach of an
+    awning over the window."""
     frames = []
     m = 5
     iw, ih = fw - 2 * m, fh - 2 * m - 8
     s = fw / 58
-    defs = (f'<linearGradient id="warm{name}" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#f6cf94"/>'
-            f'<stop offset="1" stop-color="#cf8f74"/></linearGradient>' + lace_pattern(f"lace{name}"))
+    defs = (f'<radialGradient id="glow{name}" cx="0.5" cy="0.45" r="0.7"><stop offset="0" stop-color="#e0505e"/>'
+            f'<stop offset="1" stop-color="#5a1d36"/></radialGradient>' + lace_pattern(f"lace{name}"))
     for k in range(4):
         # k 0..2: opening (a third, two thirds, wide open); k 3: closed
         open_ = (k + 1) / 3 if k < 3 else 0
         b = [rect(1.5, 1.5, fw - 3, fh - 10, frame_col, 2, 2),
-             rect(m, m, iw, ih, "#3b2f3a" if open_ else f"url(#warm{name})", 2),
+             rect(m, m, iw, ih, "#3b2f3a" if open_ else f"url(#glow{name})", 2),
              f'<clipPath id="cl{name}{k}"><rect x="{m}" y="{m}" width="{iw}" height="{ih}"/></clipPath>']
         if open_:
             b.append(rect(m, m, iw, ih, "#f2b45a", 0, stroke="none", extra=f'opacity="{0.25 + 0.35 * open_}"'))
-            lady = cat_lady(fw / 2, m + ih * (0.55 - 0.35 * open_), s, max(0, open_ * 1.5 - 0.5))
+            lady = cat_lady(fw / 2, m + ih * (0.62 - 0.22 * open_), s, max(0, open_ * 1.5 - 0.5))
             b.append(f'<g clip-path="url(#cl{name}{k})">{lace(m, iw, ih, 1, f"lace{name}")}{lady}</g>')
             # the sash pushed up
             sh = ih * (1 - open_) * 0.5
             b.append(rect(m, m, iw, max(sh, 3), wall_glass, 2))
         else:
-            inside = lady_shadow(fw / 2, m + ih * 0.22, s) + lace(m, iw, ih, 0, f"lace{name}")
+            inside = (lace(m, iw, ih, 0, f"lace{name}").replace('opacity="0.82"', 'opacity="0.35"')
+                      + lady_shadow(fw / 2, m + ih * 0.2, s))
             b.append(f'<g clip-path="url(#cl{name}{k})">{inside}</g>')
             b.append(line(fw / 2, m, fw / 2, m + ih, frame_col, 3))
             b.append(line(m, m + ih / 2, m + iw, m + ih / 2, frame_col, 3))
             b.append(poly([(m + 3, m + 3), (m + iw * 0.35, m + 3), (m + 3, m + ih * 0.3)], "#ffffff", 0, stroke="none",
                           extra='opacity="0.3"'))
             b.append(rect(m, m, iw, ih, "none", 2))
-        b.append(geranium_pot(m + 1.5, m + ih, s))
+        b.append(geranium_pot(m + 1.5, m + ih, s) if open_ else cactus_pot(m + 1.5, m + ih, s))
         b.append(rect(0, fh - 10, fw, 7, "#c9bfae", 2, 1))
         frames.append("".join(b))
-    put(name, fw, fh, frames, 4, "Frames 1-3 the window opening (the cat lady leans out), 4 closed: her lace, her "
-        "shape and her geraniums.", defs)
+    put(name, fw, fh, frames, 4, "Frames 1-3 the window opening (the cat lady leans out), 4 closed: a red glow, "
+        "her looming shape with both hands on the glass, and a cactus.", defs)
 
 
 def sewer():

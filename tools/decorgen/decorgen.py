@@ -149,46 +149,43 @@ def brick_tile(name, w, h, courses, brick_len, base, mortar, seed):
     svg(name, w, h, body)
 
 
-def brick_bay_tile(name, w, h, courses, brick_len, base, mortar, pier, stone, seed):
-    """One bay of a tower's brick front, a storey high: a panel of running-bond bricks framed by a
-    brick pier at each side and a stone floor band along the top and the foot.
+def steel_bay_tile(name, w, h, cols, rows, panel, joint, pier, band):
+    """One bay of a tower's metal front, a storey high: a grid of brushed aluminium panels between
+    a steel fin at each side and a steel floor band along the top and the foot, so the towers'
+    windows sit in a cool, light skin of metal instead of brick.
 
-    The levels set these tiles up to 7 units over each other across and 5 down (297 to 304 apart
-    across, 216 to 221 down), which would break the bond of bricks running up to the edges. Here
-    no brick reaches an edge: copies meet pier to pier and band to band, and the outer 8 units of
-    a pier and the outer 6 of a band are plain, so they merge into one wider pier or band however
-    much the copies overlap.
+    The levels set these tiles up to 7 units over each other across and 5 down, so the edges are
+    built as the brick bays' are: the outer 8 units of a fin and the outer 6 of a band are plain,
+    and copies merge into one wider fin or band however much they overlap.
     """
-    rng = random.Random(seed)
     side, top, foot = 8, 6, 8
-    body = rect(0, 0, w, h, mortar)
+    defs = vgrad("panel%s" % name, [(0, light(panel, 0.12)), (0.6, panel), (1, dark(panel, 0.1))])
+    body = rect(0, 0, w, h, joint)
     x0, x1, y0, y1 = side, w - side, top, h - foot
-    ch = (y1 - y0) / courses
-    m = 1.6
-    for row in range(courses):
-        cy0 = y0 + row * ch + m
-        cy1 = y0 + (row + 1) * ch - m
-        x = x0 - (brick_len / 2 if row % 2 else 0)
-        while x < x1:
-            bx0, bx1 = max(x0, x + m), min(x1, x + brick_len - m)
-            if bx1 - bx0 > 1:
-                tone = rng.uniform(-0.06, 0.06)
-                col = light(base, tone) if tone > 0 else dark(base, -tone)
-                body += rect(bx0, cy0, bx1 - bx0, cy1 - cy0, col)
-                body += rect(bx0, cy0, bx1 - bx0, 1.8, light(col, 0.16))
-                body += rect(bx0, cy1 - 2.2, bx1 - bx0, 2.2, dark(col, 0.16))
-                if rng.random() < 0.2 and bx1 - bx0 > 16:
-                    body += ellipse(rng.uniform(bx0 + 6, bx1 - 8), rng.uniform(cy0 + 4, cy1 - 5),
-                                    rng.uniform(1.5, 3), 1.2, dark(col, 0.14))
-            x += brick_len
-    # the piers, lit on the left, shaded on the right, plain at the very edges
+    m = 1.5
+    pw, ph = (x1 - x0) / cols, (y1 - y0) / rows
+    for r in range(rows):
+        for c in range(cols):
+            px0, py0 = x0 + c * pw + m, y0 + r * ph + m
+            px1, py1 = x0 + (c + 1) * pw - m, y0 + (r + 1) * ph - m
+            body += rect(px0, py0, px1 - px0, py1 - py0, "url(#panel%s)" % name)
+            body += rect(px0, py0, px1 - px0, 1.5, light(panel, 0.3))            # lit top edge
+            body += rect(px0, py0, 1.5, py1 - py0, light(panel, 0.2))            # lit left edge
+            body += rect(px0, py1 - 2, px1 - px0, 2, dark(panel, 0.22))          # shaded foot
+            # a soft sheen of the sky across the metal, from the upper left
+            body += poly([(px0 + 8, py0 + 1.5), (px0 + 30, py0 + 1.5), (px0 + 12, py1 - 2), (px0 + 2, py1 - 2)],
+                          "#ffffff", extra=' opacity="0.16"')
+            # the panel's fixings at its corners
+            for fx, fy in ((px0 + 5, py0 + 5), (px1 - 5, py0 + 5), (px0 + 5, py1 - 6), (px1 - 5, py1 - 6)):
+                body += ellipse(fx, fy, 1.2, 1.2, dark(panel, 0.3))
+    # the fins, lit on the left, shaded on the right, plain at the very edges
     body += rect(0, 0, side, h, pier) + rect(w - side, 0, side, h, pier)
     body += rect(side - 2, 0, 1.5, h, light(pier, 0.12)) + rect(w - side + 0.5, 0, 1.5, h, dark(pier, 0.1))
-    # the floor bands, drawn over the piers: a lit lip under the top edge, a shadow over the foot
-    body += rect(0, 0, w, top, stone) + rect(0, h - foot, w, foot, stone)
-    body += rect(0, 2, w, 1.5, light(stone, 0.2)) + rect(0, h - foot, w, 1.5, dark(stone, 0.25))
-    body += rect(0, top, w, 1.2, dark(base, 0.3), ' opacity="0.5"')
-    svg(name, w, h, body)
+    # the floor bands, drawn over the fins: a lit lip under the top edge, a shadow over the foot
+    body += rect(0, 0, w, top, band) + rect(0, h - foot, w, foot, band)
+    body += rect(0, 2, w, 1.5, light(band, 0.15)) + rect(0, h - foot, w, 1.5, dark(band, 0.25))
+    body += rect(0, top, w, 1.2, dark(panel, 0.35), ' opacity="0.5"')
+    svg(name, w, h, body, defs)
 
 
 def glass_tile(name="Glass", w=304, h=220):
@@ -817,7 +814,7 @@ def flower(name="Flower", w=25, h=38):
 
 def build():
     brick_tile("Brick", 304, 220, 10, 76, "#9d5843", "#86675b", seed=13)
-    brick_bay_tile("Brick2", 304, 221, 12, 76, "#93705f", "#7b6d65", "#86695b", "#a99c8e", seed=30)
+    steel_bay_tile("Brick2", 304, 221, 3, 2, "#98a9ba", "#556473", "#717f8d", "#828e9a")
     glass_tile()
     top_cap()
     sash_window("Window5", 58, 82, "#d9d2c6", "#5f7a8f")

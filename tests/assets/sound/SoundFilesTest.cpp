@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "Synth.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -242,6 +244,41 @@ TEST_P(SoundFile, IsCleanAndJoinsWithoutAClick) {
 std::string keyName(const ::testing::TestParamInfo<SoundKey>& info) { return info.param.key; }
 
 INSTANTIATE_TEST_SUITE_P(Bank, SoundFile, ::testing::ValuesIn(kBank), keyName);
+
+// How loud a shipped sound is on a small speaker and over all, by the synthesiser's meter.
+sfx::Stats loudness(const SoundKey& s) {
+  std::string why;
+  const auto caf = parseCaf(readAll(fs::path(TUMBIX_ASSETS_DIR) / (std::string(s.stem) + ".caf")), why);
+  EXPECT_TRUE(caf) << s.stem << ": " << why;
+  sfx::Pcm pcm;
+  if (!caf) return {};
+  pcm.channels = caf->channels;
+  pcm.samples.assign(caf->samples.begin(), caf->samples.end());
+  return sfx::measure(pcm);
+}
+
+// On a phone's speaker, where nothing under 300 Hz is heard, no effect stands out of the mix or
+// drops under it: each lies within 3 dB of the effects' median there.
+TEST(SoundBank, EffectsSoundAlikeLoudOnASmallSpeaker) {
+  std::vector<std::pair<double, std::string>> effects;
+  for (const auto& s : kBank)
+    if (s.kind == Kind::Effect) effects.emplace_back(loudness(s).presenceDb, s.stem);
+  std::sort(effects.begin(), effects.end());
+  const size_t n = effects.size();
+  const double median = n % 2 ? effects[n / 2].first : (effects[n / 2 - 1].first + effects[n / 2].first) / 2;
+  for (const auto& [db, stem] : effects)
+    EXPECT_NEAR(db, median, 3.0) << stem << " against the median " << median << " dB";
+}
+
+// The ambiences carry most of their sound above 300 Hz, so they do not vanish on a small speaker:
+// their loudest stretch there stands within 3 dB of their whole level.
+TEST(SoundBank, AmbiencesKeepTheirPresenceOnASmallSpeaker) {
+  for (const auto& s : kBank) {
+    if (std::string(s.key).rfind("ambientsound", 0) != 0) continue;
+    const auto st = loudness(s);
+    EXPECT_GE(st.presenceDb, st.rmsDb - 3.0) << s.stem << ": level " << st.rmsDb << " dB";
+  }
+}
 
 TEST(SoundBank, HasOneRecipePerStemAndNoOther) {
   std::set<std::string> keys, stems;
