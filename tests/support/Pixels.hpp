@@ -19,4 +19,13 @@ struct PixelDiff {
 };
 PixelDiff largestDifference(const std::vector<Uint32>& a, const std::vector<Uint32>& b, int w);
 
+// The box, in pixels of the image, around every pixel of a PNG that is not (nearly) clear: what
+// a player sees of an image drawn over the scene. Empty (all -1) when nothing shows or the file
+// does not load.
+struct PixelBox {
+  int xMin = -1, yMin = -1, xMax = -1, yMax = -1;  // xMax and yMax one past the last
+  int width = 0, height = 0;                       // of the whole image
+};
+PixelBox drawnPart(const std::string& path);
+
 }  // namespace testing_support

@@ -126,20 +126,24 @@ s3 = (''.join(rrect(x, y, 26, 100, 0, '#8fb1c9', OL, 1.5) + ''.join(f'<path d="M
 write(M + 'LoadingStage3.svg', 126, 97, card(126, 97, 3, 'High Rise', s3, '#cfe2ee'))
 
 # ---- level 1 tips and the tutorial
-# (drawn from x 2 to 164, so that the bubble can stand close to the screen's right edge)
-b = path('M7,8 H159 Q164,8 164,13 V68 Q164,73 159,73 H96 L84,88 L78,73 H7 Q2,73 2,68 V13 Q2,8 7,8 Z', '#fff6e0', OL, 3)
+# The help bubble stands in the middle of the screen through level 1's intro; its tail points down
+# and right, at the cat and its sign as the whole level shows them.
+b = path('M7,8 H159 Q164,8 164,13 V68 Q164,73 159,73 H134 L140,88 L118,73 H7 Q2,73 2,68 V13 Q2,8 7,8 Z', '#fff6e0', OL, 3)
 b += text(83, 36, 'NEED HELP?', 22, ORANGE, stroke=OL, sw=4)
 b += text(83, 58, 'Pull back from the cat!', 12, '#4a3a2a', font=SANSB)
 write(M + 'NeedHelp.svg', 171, 93, b)
 
-b = rrect(4, 4, 289, 82, 16, '#fff6e0', OL, 3) + path('M146,86 L158,101 L170,86 Z', '#fff6e0', OL, 3) + '<rect x="148" y="82" width="20" height="5" fill="#fff6e0"/>'
-for i, (s1_, s2_) in enumerate((('1. TOUCH', 'the cat'), ('2. PULL BACK', 'away from the jump'), ('3. LET GO', 'and fly!'))):
-    x = 52 + i * 96
-    b += circle(x, 29, 21, ('#ffe2c0', '#d8f0ec', '#e6dcf6')[i], OL, 2)
-    b += text(x, 65, s1_, 15, ORANGE, stroke=OL, sw=3) + text(x, 79, s2_, 11, '#4a3a2a', font=SANSB)
-b += icon(52, 30, cat_head(0, 0, 1.4, 2) + paw(7, 8, 0.65, OL))
-b += pull_back(150, 31, 0.85)
-b += icon(244, 33, path('M-18,8 q13,-29 32,-16', 'none', OL, 2, ' stroke-dasharray="4 4"') + cat_head(11, -10, 0.95, 2))
+# The sign hangs over the cat from its middle rows only: its top rows lie under the HUD when a
+# restart brings the camera down to the cat near the screen's top, its right columns beyond the
+# screen when the cat starts near the level's right side, and its bottom rows hold the cat. The
+# bubble is one strip of the three steps, its tail pointing down at the cat's head.
+b = rrect(4, 60, 276, 31, 12, '#fff6e0', OL, 2.5) + path('M152,90 L158.5,96 L165,90', '#fff6e0', OL, 2.5) + '<rect x="153" y="87" width="11" height="4" fill="#fff6e0"/>'
+for i, (s1_, s2_, x) in enumerate((('TOUCH', 'the cat', 12), ('PULL BACK', 'from the jump', 92), ('LET GO', 'and fly!', 194))):
+    b += circle(x + 10.5, 75.5, 10, ('#ffe2c0', '#d8f0ec', '#e6dcf6')[i], OL, 1.5)
+    b += text(x + 24, 74.5, f'{i + 1}. {s1_}', 11, ORANGE, anchor='start', stroke=OL, sw=2.5) + text(x + 24, 86.5, s2_, 9, '#4a3a2a', anchor='start', font=SANSB)
+b += icon(22.5, 76, cat_head(0, 0, 0.68, 2, 1.4) + paw(4.5, 5, 0.36, OL), 1)
+b += pull_back(104, 77, 0.43)
+b += icon(204.5, 78, path('M-8,5 q6,-14 15,-8', 'none', OL, 1.4, ' stroke-dasharray="2.5 2.5"') + cat_head(5, -5, 0.45, 2, 1.1), 1)
 write(M + 'TutorialPop.svg', 297, 150, b)
 
 def tut(ox, k):
