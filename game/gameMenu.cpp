@@ -246,8 +246,8 @@ WinScreenPtr GameMenuModule::newWin() {
                             "levelSelectTransition");
   hide(*win->levelSel, 0);
 
-  // The name 12 from the right edge (70 while there is none), made smaller when it is long so
-  // that it ends short of the restart button.
+  // The name 12 from the right edge (70 while there is none); the names are short enough to end
+  // short of the restart button at their full size.
   auto& db = app::db();
   if (db.isOpen()) {
     if (auto row = db.levelRow(g.selectedLvl, {app::LevelColumn::LevelName})) {
@@ -255,14 +255,9 @@ WinScreenPtr GameMenuModule::newWin() {
       if (row->has(column)) win->levelName->setText(row->asText(column));
     }
   }
-  const double textScale = win->levelName->xScale();
-  byEdges(win->levelName, [textScale](engine::DisplayObject& o, const engine::ScreenEdges& e) {
+  byEdges(win->levelName, [](engine::DisplayObject& o, const engine::ScreenEdges& e) {
     auto& name = static_cast<engine::Text&>(o);
-    name.setScale(textScale);
     name.setPosition(e.right - (name.text().empty() ? 70 : 12), e.top + 30);
-    const double room = name.x() - (e.left + kRestartW * 1.3 + 8);
-    const double shown = name.width() * textScale;
-    if (shown > room) name.setScale(textScale * room / shown);
   });
   return win;
 }
