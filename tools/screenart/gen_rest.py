@@ -74,7 +74,11 @@ b += text(180, 394, 'Touch for credits', 13, '#8a7a66', font=SANS)
 write(M + 'GlblStat.svg', w, h, b)
 
 b = panel(w, h, 'CREDITS', '#8d63d2')
-b += rrect(20, 210, 272, 106, 12, '#f6e6c4', None)  # behind the four lines the game draws, to y 312
+# Behind the four lines the game draws (the page stands 18 lower on the screen than its own
+# rows): the address on a band of its own, then the team's band with its heading and, on a card
+# of their own, the two names the game sets only 12.8 apart, so that they read as one pair.
+b += rrect(20, 208, 272, 34, 12, '#f6e6c4', None) + rrect(20, 246, 272, 66, 12, '#f6e6c4', None)
+b += rrect(72, 270, 168, 36, 8, '#fffaf0', '#d8c49c', 1.5)
 b += cat_sit(80, 400, 1.6, 2) + cat_sit(156, 404, 1.6, 3) + cat_sit(232, 400, 1.6, 1, flip=True)
 b += text(156, 432, 'Touch to close', 12, '#8a7a66', font=SANS)
 write(M + 'TabCredits.svg', w, h, b)
