@@ -64,4 +64,10 @@ PixelBox drawnPart(const std::string& path) {
   return box;
 }
 
+engine::Bounds drawnWithin(const engine::Bounds& shown, const PixelBox& drawn) {
+  const double kx = shown.width() / drawn.width, ky = shown.height() / drawn.height;
+  return {shown.xMin + drawn.xMin * kx, shown.yMin + drawn.yMin * ky, shown.xMin + drawn.xMax * kx,
+          shown.yMin + drawn.yMax * ky};
+}
+
 }  // namespace testing_support

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/Geometry.hpp"
+
 namespace testing_support {
 
 // A w x h PNG: a colour pattern, fully opaque, or as a soft round blob on a clear ground.
@@ -27,5 +29,7 @@ struct PixelBox {
   int width = 0, height = 0;                       // of the whole image
 };
 PixelBox drawnPart(const std::string& path);
+// Where that drawn part lies when the whole image is shown over `shown` (upright).
+engine::Bounds drawnWithin(const engine::Bounds& shown, const PixelBox& drawn);
 
 }  // namespace testing_support

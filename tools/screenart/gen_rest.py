@@ -30,8 +30,10 @@ def panel(w, h, title, tcol=ORANGE):
     b += rrect(3, 3, w - 6, 50, 22, tcol, OL, 3) + f'<rect x="4.5" y="35" width="{w - 9}" height="17" fill="{tcol}"/><path d="M4.5,53 H{w - 4.5}" stroke="{OL}" stroke-width="3"/>'
     b += f'<path d="M24,16 h80" stroke="#fff" stroke-opacity="0.6" stroke-width="5" stroke-linecap="round"/>'
     return b + text(w / 2, 40, title, 27, '#fff', stroke=OL, sw=5)
+# Labels in the same plain face as the numbers the game sets beside them, a warm brown to the
+# numbers' black.
 def label(x, y, s, size=15):
-    return text(x, y + size * 0.35, s, size, '#5a4632', anchor='start', font=SANSB)
+    return text(x, y + size * 0.35, s, size, '#5a4632', anchor='start', font=SANS)
 def rule(x0, x1, y):
     return f'<path d="M{x0},{y} H{x1}" stroke="#e3cfa6" stroke-width="2" stroke-dasharray="4 4"/>'
 van = rrect(-14, -9, 28, 15, 3, '#f4f4f4', OL, 1.5) + rrect(4, -6, 8, 6, 1, '#9fd3f0', OL, 1) + circle(-7, 7, 4, '#444', OL, 1) + circle(7, 7, 4, '#444', OL, 1) + rrect(-6, -13, 6, 4, 1, RED, OL, 1)
@@ -83,9 +85,11 @@ b += cat_sit(80, 400, 1.6, 2) + cat_sit(156, 404, 1.6, 3) + cat_sit(232, 400, 1.
 b += text(156, 432, 'Touch to close', 12, '#8a7a66', font=SANS)
 write(M + 'TabCredits.svg', w, h, b)
 
-b = rrect(2, 4, 302, 64, 14, '#2b2118', None)
-b += circle(38, 36, 22, ORANGE, '#fff', 2.5) + path('M27,26 l11,22 l11,-22', 'none', '#fff', 4.5)
-b += text(180, 46, 'VORLASK STUDIOS', 24, '#fff')
+# The page's CREDITS band ends just under the banner's top edge: the banner's plate keeps to
+# its lower 58 rows so that it starts below the band.
+b = rrect(2, 12, 302, 58, 14, '#2b2118', None)
+b += circle(38, 41, 20, ORANGE, '#fff', 2.5) + path('M28,31.5 l10,20 l10,-20', 'none', '#fff', 4.5)
+b += text(180, 50, 'VORLASK STUDIOS', 24, '#fff')
 write(M + 'WebHeader.svg', 306, 72, b)
 
 # Pull back to aim: the finger drags down and left from the cat (dashed, ending at the fingertip)
@@ -187,6 +191,8 @@ b += rrect(40, 400, 305, 28, 4, '#5a3a2a', OL, 2)
 b += cat_sit(120, 402, 2.6, 2, 2.5) + cat_sit(192, 404, 2.6, 3, 2.5) + cat_sit(264, 402, 2.6, 1, 2.5, flip=True)
 b += text(192.5, 200, 'THE END', 56, ORANGE, stroke=OL, sw=7)
 b += text(192.5, 240, 'All the cats are home. Thanks for playing!', 15, '#fff6e0', font=SANSB)
+# the way back, on a night-blue plate of its own over the lit windows of the skyline
+b += rrect(78, 482, 229, 26, 13, '#161b3c', '#e0906a', 1.5, ' fill-opacity="0.92"')
 b += text(192.5, 500, 'Touch to return to the menu', 14, '#ffffff', font=SANSB, stroke=OL, sw=3)
 write(M + 'EndImage.svg', w, h, b, lingrad('es', [(0, '#1c2350'), (0.6, '#5a4a88'), (1, '#e0906a')]))
 

@@ -55,14 +55,8 @@ TEST_F(IntroClock, FirstLevelHelpIsCentredAndItsSignReadsBeforeAndAfterARestart)
   EXPECT_EQ(help->y(), 240);
   const auto drawn = testing_support::drawnPart(TUMBIX_ASSETS_DIR "/Sprites/MenuAndBtns/TutorialPop.png");
   ASSERT_GT(drawn.xMax, 0);
-  auto signOnScreen = [&] {
-    const auto b = sign->contentBounds();
-    const double kx = b.width() / drawn.width, ky = b.height() / drawn.height;
-    return engine::Bounds{b.xMin + drawn.xMin * kx, b.yMin + drawn.yMin * ky, b.xMin + drawn.xMax * kx,
-                          b.yMin + drawn.yMax * ky};
-  };
   auto expectReadable = [&] {
-    const auto s = signOnScreen();
+    const auto s = testing_support::drawnWithin(sign->contentBounds(), drawn);
     EXPECT_GE(s.xMin, 0);
     EXPECT_LE(s.xMax, 320);
     EXPECT_GE(s.yMin, 0);
