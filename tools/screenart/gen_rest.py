@@ -106,10 +106,12 @@ steps = [
     ('Pull back from the cat,', 'away from the jump. Let go!', pull_back(0, 0, 1.0)),
     ('Find the three missing-cat', 'posters in every level.', f'<g transform="rotate(-6)">' + rrect(-11, -14, 22, 28, 2, CREAM, OL, 1.5) + rrect(-10, -13, 20, 6, 0, RED, None) + cat_head(0, 3, 0.8, 3, 1.2) + '</g>'),
     ('Keep away from live wires,', 'sparks and the animal van.', bolt),
+    ("Mind the cat lady's window", 'and long falls to the ground.',
+     rrect(-15, -15, 20, 24, 2, '#fbe3b0', OL, 1.5) + icon(-5, -1, lady, 0.7) + path('M11,-13 v20', 'none', OL, 1.5, ' stroke-dasharray="3 2.5"') + path('M6,6 l5,7 l5,-7', 'none', OL, 1.8)),
     ('Reach the hiding place', 'before the score runs out.', path('M-18,12 q-2,-22 18,-24 q20,2 18,24 Z', '#5aa74a', OL, 1.5) + cat_head(0, 2, 0.9, 1, 1.2)),
 ]
 for i, (l1, l2, g) in enumerate(steps):
-    y = 100 + i * 80
+    y = 92 + i * 68
     b += circle(52, y, 27, '#fff', OL, 2) + icon(48, y, g, 1.0)
     b += text(90, y - 4, l1, 14.5, '#4a3a2a', anchor='start', font=SANSB) + text(90, y + 15, l2, 14.5, '#4a3a2a', anchor='start', font=SANS)
 b += text(158, 424, 'Double-tap to pause  ·  Touch to close', 12, '#8a7a66', font=SANS)
