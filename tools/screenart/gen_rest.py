@@ -143,17 +143,17 @@ b += text(83, 36, 'NEED HELP?', 22, ORANGE, stroke=OL, sw=4)
 b += text(83, 58, 'Pull back from the cat!', 12, '#4a3a2a', font=SANSB)
 write(M + 'NeedHelp.svg', 171, 93, b)
 
-# The sign hangs over the cat from its middle rows only: its top rows lie under the HUD when a
-# restart brings the camera down to the cat near the screen's top, its right columns beyond the
-# screen when the cat starts near the level's right side, and its bottom rows hold the cat. The
-# bubble is one strip of the three steps, its tail pointing down at the cat's head.
-b = rrect(4, 60, 276, 31, 12, '#fff6e0', OL, 2.5) + path('M152,90 L158.5,96 L165,90', '#fff6e0', OL, 2.5) + '<rect x="153" y="87" width="11" height="4" fill="#fff6e0"/>'
-for i, (s1_, s2_, x) in enumerate((('TOUCH', 'the cat', 12), ('PULL BACK', 'from the jump', 92), ('LET GO', 'and fly!', 194))):
-    b += circle(x + 10.5, 75.5, 10, ('#ffe2c0', '#d8f0ec', '#e6dcf6')[i], OL, 1.5)
-    b += text(x + 24, 74.5, f'{i + 1}. {s1_}', 11, ORANGE, anchor='start', stroke=OL, sw=2.5) + text(x + 24, 86.5, s2_, 9, '#4a3a2a', anchor='start', font=SANSB)
-b += icon(22.5, 76, cat_head(0, 0, 0.68, 2, 1.4) + paw(4.5, 5, 0.36, OL), 1)
-b += pull_back(104, 77, 0.43)
-b += icon(204.5, 78, path('M-8,5 q6,-14 15,-8', 'none', OL, 1.4, ' stroke-dasharray="2.5 2.5"') + cat_head(5, -5, 0.45, 2, 1.1), 1)
+# The sign stands beside the cat, in the lower left of its image only, its tail pointing right at
+# the cat. Everywhere else something covers it at one time or another: its top rows lie under
+# the HUD when a restart brings the camera down to the cat near the screen's top, its right
+# columns beyond the screen when the cat starts near the level's right side, the rows above
+# the cat under the pause overlay's PAUSED and its buttons, and its bottom middle holds the cat
+# and its perch.
+b = rrect(4, 109.5, 118, 39.5, 10, '#fff6e0', OL, 2.2) + path('M121,122 L131,128 L121,134', '#fff6e0', OL, 2.2) + '<rect x="118.5" y="123" width="3.5" height="10" fill="#fff6e0"/>'
+for i, (s1_, s2_) in enumerate((('1. TOUCH', 'the cat'), ('2. PULL BACK', 'to aim'), ('3. LET GO', 'and fly!'))):
+    b += (f'<text x="10" y="{f(121.5 + i * 12)}" font-size="10">'
+          f'<tspan {SPARTAN} fill="{ORANGE}" stroke="{OL}" stroke-width="2.2" stroke-linejoin="round" paint-order="stroke">{s1_}</tspan>'
+          f'<tspan {SANSB} font-size="9.5" fill="#4a3a2a" dx="3">{s2_}</tspan></text>')
 write(M + 'TutorialPop.svg', 297, 150, b)
 
 def tut(ox, k):

@@ -39,7 +39,8 @@ TEST_F(IntroClock, IntroShowsTheWholeLevelThenTheGoalThenPansToTheCat) {
 // Level 1 plays its whole intro with the help bubble up in the middle of the screen. The sign by
 // the cat is read once play starts, with the cat near the level's right side, and again after a
 // restart, which brings the camera down to the cat near the screen's top: both times what the
-// sign draws lies whole on the screen, clear of the HUD and of the cat it points at.
+// sign draws lies whole on the screen, clear of the HUD and of the cat it points at, and the
+// pause overlay leaves it uncovered.
 TEST_F(IntroClock, FirstLevelHelpIsCentredAndItsSignReadsBeforeAndAfterARestart) {
   open(1);
   auto find = [](engine::Group& g, const std::string& name) -> engine::DisplayObject* {
@@ -67,6 +68,18 @@ TEST_F(IntroClock, FirstLevelHelpIsCentredAndItsSignReadsBeforeAndAfterARestart)
           (engine::DisplayObject*)m.txtbg.get(), (engine::DisplayObject*)m.timer_txt.get()})
       EXPECT_FALSE(s.intersects(hud->contentBounds())) << hud->name;
     EXPECT_FALSE(s.intersects(pg().catSprite().contentBounds()));
+    key("back", engine::KeyPhase::Down);
+    key("back", engine::KeyPhase::Up);
+    ticks(15);
+    ASSERT_TRUE(m.paused);
+    for (const auto& part : m.pauseGroup->children())
+      if (part->isVisible()) {
+        EXPECT_FALSE(s.intersects(part->contentBounds())) << part->name;
+      }
+    key("back", engine::KeyPhase::Down);
+    key("back", engine::KeyPhase::Up);
+    ticks(15);
+    ASSERT_FALSE(m.paused);
   };
   for (int i = 0; i < 300 && !pg().playStarted; ++i) ticks(1);
   ASSERT_TRUE(pg().playStarted);
