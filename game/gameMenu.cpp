@@ -231,6 +231,9 @@ WinScreenPtr GameMenuModule::newWin() {
   hide(*win->scoreText, 1);
   win->levelName = app::newScaledText("", 0, 0, kFont, 35, w);
   win->levelName->setFillColor(kHalfBlack);
+  // A pale ring around the half-black letters, so the name reads over the old town's brick and
+  // the towers' glass as well as over the suburb's pastel walls.
+  win->levelName->setHalo({1, 0.965, 0.878, 0.8}, 2);
   win->levelName->setReferencePoint(engine::RefPoint::CenterRight);
   hide(*win->levelName, 0);
   win->WinPoster = engine::newSprite(w, posterSet(MCPWinSheet));
