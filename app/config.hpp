@@ -73,7 +73,8 @@ struct Config {
   std::string microblogUrl = "http://twitter.com/vorlaskstudios";
   std::string partnerHost = "www.kelpworks.com";
 
-  // Credits.
+  // Credits. The team's two names stand 12.8 apart on the page: the first reaches nowhere below
+  // its line, so the two never touch.
   std::string teamMember1 = "Ada Brennick";
   std::string teamMember2 = "Milo Strand";
 

@@ -231,6 +231,9 @@ WinScreenPtr GameMenuModule::newWin() {
   hide(*win->scoreText, 1);
   win->levelName = app::newScaledText("", 0, 0, kFont, 35, w);
   win->levelName->setFillColor(kHalfBlack);
+  // A pale ring around the half-black letters, so the name reads over the old town's brick and
+  // the towers' glass as well as over the suburb's pastel walls.
+  win->levelName->setHalo({1, 0.965, 0.878, 0.8}, 2);
   win->levelName->setReferencePoint(engine::RefPoint::CenterRight);
   hide(*win->levelName, 0);
   win->WinPoster = engine::newSprite(w, posterSet(MCPWinSheet));
@@ -246,8 +249,8 @@ WinScreenPtr GameMenuModule::newWin() {
                             "levelSelectTransition");
   hide(*win->levelSel, 0);
 
-  // The name 12 from the right edge (70 while there is none), made smaller when it is long so
-  // that it ends short of the restart button.
+  // The name 12 from the right edge (70 while there is none); the names are short enough to end
+  // short of the restart button at their full size.
   auto& db = app::db();
   if (db.isOpen()) {
     if (auto row = db.levelRow(g.selectedLvl, {app::LevelColumn::LevelName})) {
@@ -255,14 +258,9 @@ WinScreenPtr GameMenuModule::newWin() {
       if (row->has(column)) win->levelName->setText(row->asText(column));
     }
   }
-  const double textScale = win->levelName->xScale();
-  byEdges(win->levelName, [textScale](engine::DisplayObject& o, const engine::ScreenEdges& e) {
+  byEdges(win->levelName, [](engine::DisplayObject& o, const engine::ScreenEdges& e) {
     auto& name = static_cast<engine::Text&>(o);
-    name.setScale(textScale);
     name.setPosition(e.right - (name.text().empty() ? 70 : 12), e.top + 30);
-    const double room = name.x() - (e.left + kRestartW * 1.3 + 8);
-    const double shown = name.width() * textScale;
-    if (shown > room) name.setScale(textScale * room / shown);
   });
   return win;
 }

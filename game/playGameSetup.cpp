@@ -391,13 +391,8 @@ void PlayGame::buildLevel() {
   // 16. Level 1 helps a new player and cannot be skipped.
   const bool finger = variant.level1Help == Level1Help::FingerTutorial;
   if (level == 1) {
-    // With the sign by the cat, under the score at the right, where neither the sign nor a coin
-    // lies while the intro shows the whole level and then the bush.
     auto help = d.newImage(menu.get(), "Sprites/MenuAndBtns/NeedHelp.png", 171, 93);
-    if (finger)
-      help->setPosition(W() / 2, H() / 6);
-    else
-      help->setPosition(W() - 81, 108);
+    help->setPosition(W() / 2, finger ? H() / 6 : H() / 2);
     needHelp_.push_back(help);
     if (!finger) {
       auto tut = d.newImage(levelRecord->mg.get(), "Sprites/MenuAndBtns/TutorialPop.png", 297, 150);

@@ -75,9 +75,8 @@ engine::GroupPtr create(const engine::SceneParams&) {
   const app::Config& cfg = app::config();
   blackText(*creditsPage, cfg.websiteUrl, W / 2, H / 15 * 7.6, 14);
   blackText(*creditsPage, "Vorlask Studios is:", W / 2, H / 15 * 8.6, 14);
-  // The team, a line apart (H / 15 * 0.65 = 20.8 units for 14-point text).
-  blackText(*creditsPage, cfg.teamMember1, W / 2, H / 15 * 9.3, 14);
-  blackText(*creditsPage, cfg.teamMember2, W / 2, H / 15 * 9.95, 14);
+  blackText(*creditsPage, cfg.teamMember1, W / 2, H / 15 * 9.4, 14);
+  blackText(*creditsPage, cfg.teamMember2, W / 2, H / 15 * 9.8, 14);
 
   app::ProgressDb& progress = app::db();
   if (progress.isOpen()) {

@@ -38,6 +38,10 @@ class FrameRecorder : public Renderer {
   TexturePtr textTexture(const std::string& font, double pixelSize, const std::string& text) override {
     return target_.textTexture(font, pixelSize, text);
   }
+  TexturePtr textHaloTexture(const std::string& font, double pixelSize, const std::string& text,
+                             int radius) override {
+    return target_.textHaloTexture(font, pixelSize, text, radius);
+  }
   void drawTriangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni, BlendMode mode) override;
   void drawQuad(Texture* tex, const Point corners[4], const Color& tint, double alpha, double u0, double v0,
                 double u1, double v1, BlendMode mode) override;

@@ -58,6 +58,9 @@ class Renderer {
   virtual TexturePtr texture(const std::string& path) = 0;
   // A text rendered at a pixel size; null when the font is missing.
   virtual TexturePtr textTexture(const std::string& font, double pixelSize, const std::string& text) = 0;
+  // The ring `radius` pixels wide around that text's letters and outside them, in white on a
+  // picture `radius` pixels larger on every side; null where the renderer draws no rings.
+  virtual TexturePtr textHaloTexture(const std::string&, double, const std::string&, int) { return nullptr; }
   // Triangles (indices in threes); tex may be null for plain colour.
   virtual void drawTriangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni,
                              BlendMode mode) = 0;

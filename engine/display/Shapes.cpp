@@ -163,12 +163,30 @@ void Text::draw(Renderer& r, const Affine& world, double alpha) const {
   px = std::clamp(px, 1.0, 512.0);
   if (texFrom_ != &r || px != texPixelSize_ || texText_ != text_ || texFont_ != font_) {
     tex_ = r.textTexture(font_, px, text_);
+    haloTex_.reset();
+    haloPx_ = 0;
     texText_ = text_;
     texFont_ = font_;
     texPixelSize_ = px;
     texFrom_ = &r;
   }
   if (!tex_) return;
+  if (halo_.a > 0 && haloRadius_ > 0) {
+    const int ringPx = std::max(1, static_cast<int>(std::lround(haloRadius_ * px / size_)));
+    if (ringPx != haloPx_) {
+      haloTex_ = r.textHaloTexture(font_, px, text_, ringPx);
+      haloPx_ = ringPx;
+    }
+    if (haloTex_ && tex_->pixelWidth() > 0 && tex_->pixelHeight() > 0) {
+      // The ring's picture is ringPx larger on every side than the letters' picture.
+      const Bounds lb = localBounds();
+      const double ex = ringPx * lb.width() / tex_->pixelWidth(),
+                   ey = ringPx * lb.height() / tex_->pixelHeight();
+      Point h[4];
+      corners(world, {lb.xMin - ex, lb.yMin - ey, lb.xMax + ex, lb.yMax + ey}, h);
+      r.drawQuad(haloTex_.get(), h, halo_, alpha);
+    }
+  }
   r.drawQuad(tex_.get(), c, color_, alpha);
 }
 

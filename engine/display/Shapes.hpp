@@ -72,6 +72,13 @@ class Text : public DisplayObject {
   void setFontSize(double s);
   void setFillColor(Color c) { color_ = c; }
   Color fillColor() const { return color_; }
+  // A ring of `c` drawn around the letters, `radius` units wide and outside them only, so that
+  // dark letters stay readable over a dark ground and still let it show through them. None
+  // while its alpha is 0 (the default).
+  void setHalo(Color c, double radius) {
+    halo_ = c;
+    haloRadius_ = radius;
+  }
   double width() const override;
   double height() const override;
   void draw(Renderer& r, const Affine& world, double alpha) const override;
@@ -81,11 +88,14 @@ class Text : public DisplayObject {
   std::string text_, font_;
   double size_;
   Color color_{1, 1, 1, 1};
+  Color halo_{1, 1, 1, 0};
+  double haloRadius_ = 0;
   mutable bool measured_ = false;
   mutable double mw_ = 0, mh_ = 0;
   // The rasterised text and what it shows: it is made again whenever any of these differ
   // from what is to be drawn (measuring has nothing to do with it).
-  mutable TexturePtr tex_;
+  mutable TexturePtr tex_, haloTex_;
+  mutable int haloPx_ = 0;
   mutable std::string texText_, texFont_;
   mutable double texPixelSize_ = 0;
   mutable const Renderer* texFrom_ = nullptr;

@@ -369,10 +369,17 @@ TexturePtr SdlRenderer::texture(const std::string& path) {
   return tex;
 }
 
-TexturePtr SdlRenderer::textTexture(const std::string& font, double pixelSize, const std::string& text) {
+SDL_Surface* SdlRenderer::letters(const std::string& font, double pixelSize, const std::string& text) {
   TTF_Font* f = fonts_.get(font, static_cast<int>(std::lround(pixelSize)));
   if (!f || text.empty()) return nullptr;
-  SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!glyphs || glyphs->format->format == SDL_PIXELFORMAT_ARGB8888) return glyphs;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(glyphs);
+  return s;
+}
+
+TexturePtr SdlRenderer::blendedTexture(SDL_Surface* s) {
   if (!s) return nullptr;
   PixelView pixels;
   SDL_Texture* t = makeTexture(s, pixels);
@@ -380,6 +387,46 @@ TexturePtr SdlRenderer::textTexture(const std::string& font, double pixelSize, c
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   return std::make_shared<SdlTexture>(t, alive_, pixels);
+}
+
+TexturePtr SdlRenderer::textTexture(const std::string& font, double pixelSize, const std::string& text) {
+  return blendedTexture(letters(font, pixelSize, text));
+}
+
+TexturePtr SdlRenderer::textHaloTexture(const std::string& font, double pixelSize, const std::string& text,
+                                        int radius) {
+  if (radius < 1) return nullptr;
+  SDL_Surface* a = letters(font, pixelSize, text);
+  if (!a) return nullptr;
+  const int w = a->w, h = a->h, W = w + 2 * radius, H = h + 2 * radius;
+  SDL_Surface* ring = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!ring) {
+    SDL_FreeSurface(a);
+    return nullptr;
+  }
+  SDL_LockSurface(a);
+  SDL_LockSurface(ring);
+  auto letter = [&](int x, int y) -> int {  // the letters' coverage at a pixel of the ring's picture
+    x -= radius;
+    y -= radius;
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    return static_cast<const Uint32*>(a->pixels)[y * (a->pitch / 4) + x] >> 24;
+  };
+  // Each pixel takes the most coverage of the letters within the radius, less where a letter
+  // itself lies, so that what is under the letters shows through them as without the ring.
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      int most = 0;
+      for (int dy = -radius; dy <= radius && most < 255; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+          if (dx * dx + dy * dy <= radius * radius) most = std::max(most, letter(x + dx, y + dy));
+      const int alpha = most * (255 - letter(x, y)) / 255;
+      static_cast<Uint32*>(ring->pixels)[y * (ring->pitch / 4) + x] = (Uint32(alpha) << 24) | 0xFFFFFFu;
+    }
+  SDL_UnlockSurface(ring);
+  SDL_UnlockSurface(a);
+  SDL_FreeSurface(a);
+  return blendedTexture(ring);
 }
 
 bool SdlRenderer::drawRectangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni,

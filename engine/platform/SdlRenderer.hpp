@@ -54,6 +54,8 @@ class SdlRenderer : public Renderer {
 
   TexturePtr texture(const std::string& path) override;
   TexturePtr textTexture(const std::string& font, double pixelSize, const std::string& text) override;
+  TexturePtr textHaloTexture(const std::string& font, double pixelSize, const std::string& text,
+                             int radius) override;
   void drawTriangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni, BlendMode mode) override;
   void drawQuad(Texture* tex, const Point corners[4], const Color& tint, double alpha, double u0, double v0,
                 double u1, double v1, BlendMode mode) override;
@@ -115,6 +117,10 @@ class SdlRenderer : public Renderer {
   // An image's texture made from pixels in the renderer's order, with the pixels its own
   // drawing reads where it can.
   SDL_Texture* makeTexture(SDL_Surface* s, PixelView& pixels);
+  // A text's letters in white on a clear ground (ARGB8888); null when the font is missing.
+  SDL_Surface* letters(const std::string& font, double pixelSize, const std::string& text);
+  // A blended texture of a surface, which it frees; null for a null surface.
+  TexturePtr blendedTexture(SDL_Surface* s);
   // The software renderer's own drawing of an image upright on the screen (maybe mirrored) over
   // the pixels `to`, and of a turned one.
   void drawStraight(const SdlTexture& tex, const SDL_Rect& src, const PixelRect& to, const Paint& paint,

@@ -175,7 +175,7 @@ TEST_F(GameFixture, BadValuesAreMendedAndEveryGoodOneIsKept) {
        {"DELETE FROM level WHERE level_nbr = 36"},
        "level 36 refilled",
        [](app::ProgressDb& db) {
-         EXPECT_EQ(db.levelRow(36, {LevelColumn::LevelName})->asText("level_name"), "Top of the City");
+         EXPECT_EQ(db.levelRow(36, {LevelColumn::LevelName})->asText("level_name"), "Taxi Home");
        }},
       {"two settings rows",
        false,

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ScreensGame.hpp"
+#include "engine/display/Shapes.hpp"
+#include "support/Pixels.hpp"
 
 using namespace screens_test;
 
@@ -46,6 +48,32 @@ TEST(MainMenu, AndroidExitButtonStaysAtTheScreensCorner) {
     EXPECT_NEAR(exit->contentBounds().xMin - d.screenOriginX(), 0.25 * 29, 1e-9);
   }
   EXPECT_LT(g.eng().display().screenOriginY(), 0);
+}
+
+// What each button draws shows whole on a screen of the content's shape, and no two buttons'
+// drawings meet (the two social buttons stand closer than their images are wide).
+TEST(MainMenu, EveryButtonShowsWholeAndApartFromTheOthers) {
+  ScreensGame g({.windowW = 480, .windowH = 720});
+  ASSERT_TRUE(g.waitFor("mainMenu"));
+  struct Drawn {
+    std::string name;
+    engine::Bounds b;
+  };
+  std::vector<Drawn> drawn;
+  for (const char* name :
+       {"play", "website", "social", "microblog", "sound", "help", "info", "leaderboard", "achievements"}) {
+    auto* o = dynamic_cast<engine::Image*>(g.find(name));
+    ASSERT_NE(o, nullptr) << name;
+    const auto px = testing_support::drawnPart(std::string(TUMBIX_ASSETS_DIR) + "/" + o->path());
+    ASSERT_GT(px.xMax, 0) << name;
+    drawn.push_back({name, testing_support::drawnWithin(o->contentBounds(), px)});
+  }
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const auto& d = drawn[i].b;
+    EXPECT_TRUE(d.xMin >= 0 && d.xMax <= 320 && d.yMin >= 0 && d.yMax <= 480) << drawn[i].name;
+    for (size_t j = i + 1; j < drawn.size(); ++j)
+      EXPECT_FALSE(d.intersects(drawn[j].b)) << drawn[i].name << " and " << drawn[j].name;
+  }
 }
 
 TEST(MainMenu, PartnerSplashOnAndroidThenTheMenu) {

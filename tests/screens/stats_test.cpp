@@ -1,6 +1,7 @@
 // The level statistics texts, the global totals, and the reset of progress.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -8,6 +9,8 @@
 
 #include "ScreensGame.hpp"
 #include "engine/device/GameNetwork.hpp"
+#include "engine/platform/SdlRenderer.hpp"
+#include "support/Pixels.hpp"
 
 using namespace screens_test;
 
@@ -52,12 +55,32 @@ TEST(GlobalStats, TotalsThenCreditsThenClose) {
   EXPECT_EQ(g.find("GlblStats"), nullptr);
   ASSERT_NE(g.find("Credits"), nullptr);
   EXPECT_TRUE(g.find("creditsPage")->isVisible());
-  // Its lines stand apart from each other, the team's two names included.
+  // Its four lines, centred on the page's middle at their rows of H / 15.
   std::vector<engine::Bounds> lines;
   for (const auto& c : static_cast<engine::Group*>(g.find("creditsPage"))->children())
     if (dynamic_cast<engine::Text*>(c.get())) lines.push_back(c->contentBounds());
   ASSERT_EQ(lines.size(), 4u);
-  for (size_t i = 1; i < lines.size(); ++i) EXPECT_GE(lines[i].yMin - lines[i - 1].yMax, 3) << i;
+  const double rows[] = {7.6, 8.6, 9.4, 9.8};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_NEAR((lines[i].xMin + lines[i].xMax) / 2, 160, 0.5) << i;
+    EXPECT_NEAR((lines[i].yMin + lines[i].yMax) / 2, 480.0 / 15 * rows[i], 0.5) << i;
+  }
+  // The team's two names, set close, still read as two lines: as drawn, a row of the page
+  // between them is clear of their letters.
+  g.headless.platform.renderFrame();
+  const auto px = testing_support::screenPixels(g.headless.platform.renderer().sdl(), 320, 480);
+  auto inked = [&](int y) {
+    for (int x = static_cast<int>(std::min(lines[2].xMin, lines[3].xMin));
+         x < static_cast<int>(std::max(lines[2].xMax, lines[3].xMax)); ++x) {
+      const Uint32 c = px[size_t(y) * 320 + size_t(x)];
+      if (((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255) < 3 * 120) return true;
+    }
+    return false;
+  };
+  bool gap = false;
+  for (int y = static_cast<int>(480.0 / 15 * 9.4); y < static_cast<int>(480.0 / 15 * 9.8) && !gap; ++y)
+    gap = !inked(y);
+  EXPECT_TRUE(gap);
   g.touch(160, 240);
   EXPECT_FALSE(g.scenes().isPopupOpen());
 }

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace testing_support {
@@ -35,6 +36,38 @@ PixelDiff largestDifference(const std::vector<Uint32>& a, const std::vector<Uint
       if (v > d.most) d = {v, int(i % size_t(w)), int(i / size_t(w))};
     }
   return d;
+}
+
+PixelBox drawnPart(const std::string& path) {
+  PixelBox box;
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return box;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return box;
+  box.width = s->w;
+  box.height = s->h;
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b, &a);
+      if (a < 16) continue;
+      if (box.xMin < 0) box = {x, y, x + 1, y + 1, box.width, box.height};
+      box.xMin = std::min(box.xMin, x);
+      box.yMin = std::min(box.yMin, y);
+      box.xMax = std::max(box.xMax, x + 1);
+      box.yMax = std::max(box.yMax, y + 1);
+    }
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return box;
+}
+
+engine::Bounds drawnWithin(const engine::Bounds& shown, const PixelBox& drawn) {
+  const double kx = shown.width() / drawn.width, ky = shown.height() / drawn.height;
+  return {shown.xMin + drawn.xMin * kx, shown.yMin + drawn.yMin * ky, shown.xMin + drawn.xMax * kx,
+          shown.yMin + drawn.yMax * ky};
 }
 
 }  // namespace testing_support

@@ -334,19 +334,35 @@ def sewer():
     put("Sewer", 102, 58, frames, 10, "Frames 1-10 a street grate breathing steam.")
 
 
+def perched_bird(x, d):
+    """A small pigeon sitting on a perch whose top is the frame's foot, facing d (1 right, -1 left):
+    a tail that sticks out behind, a round body with a pale breast, a head with a beak and an eye,
+    and two legs down to the perch, so that it reads as a bird and not as a stone."""
+    X = lambda dx: x + d * dx
+    dark, body, breast = "#3a3440", "#6d7487", "#c9cdd8"
+    b = [poly([(X(-1.6), 6.2), (X(-4.4), 4.6), (X(-4.0), 6.6), (X(-1.4), 7.6)], dark, 0.4)]
+    b.append(line(X(-0.5), 8.1, X(-0.7), 10, "#e08a3a", 0.7) + line(X(0.7), 8.1, X(0.6), 10, "#e08a3a", 0.7))
+    b.append(ell(x, 6.2, 2.5, 2.1, body, 0.6, dark))
+    b.append(ell(X(0.9), 6.8, 1.3, 1.2, breast, 0, stroke="none"))
+    b.append(ell(X(1.6), 3.3, 1.45, 1.35, body, 0.6, dark))
+    b.append(poly([(X(2.9), 2.9), (X(4.3), 3.5), (X(2.9), 4.0)], "#f0a030", 0.3, dark))
+    b.append(ell(X(1.9), 3.0, 0.38, 0.38, "#ffffff", 0, stroke="none") + ell(X(2.0), 3.05, 0.2, 0.2, dark, 0, stroke="none"))
+    return "".join(b)
+
+
 def birds():
     frames = []
     spots = [(4.5, 6.5), (10, 5), (15.5, 6.5)]
     for k in range(24):
+        if k == 0:  # two birds at rest, back to back
+            frames.append(perched_bird(5.2, -1) + perched_bird(14.8, 1))
+            continue
         b = []
         for i, (x, y) in enumerate(spots):
-            if k == 0:
-                b.append(ell(x, y + 1, 2.4, 1.8, "#3a3440", 0.6) + ell(x + 1.6, y - 0.4, 1.1, 1.1, "#3a3440", 0.5))
-            else:
-                ph = math.sin((k + i * 3) / 24 * 2 * math.pi * 4)
-                wy = -2.5 * ph
-                b.append(path(f"M{f2(x - 3)},{f2(y + wy)} Q{f2(x - 1.5)},{f2(y)} {f2(x)},{f2(y + 0.5)} "
-                              f"Q{f2(x + 1.5)},{f2(y)} {f2(x + 3)},{f2(y + wy)}", "none", 1.2, "#3a3440"))
+            ph = math.sin((k + i * 3) / 24 * 2 * math.pi * 4)
+            wy = -2.5 * ph
+            b.append(path(f"M{f2(x - 3)},{f2(y + wy)} Q{f2(x - 1.5)},{f2(y)} {f2(x)},{f2(y + 0.5)} "
+                          f"Q{f2(x + 1.5)},{f2(y)} {f2(x + 3)},{f2(y + wy)}", "none", 1.2, "#3a3440"))
         frames.append("".join(b))
     put("Birds", 20, 10, frames, 24, "Frame 1 the flock at rest, 2-24 the flock flapping.")
 

@@ -259,8 +259,12 @@ bool parseLevels(const std::string& arg, std::vector<int>& out) {
   return true;
 }
 
+void printUsage(std::FILE* to, const char* prog) {
+  std::fprintf(to, "usage: %s [--resources DIR] OUT_DIR [LEVEL | FIRST-LAST]...\n", prog);
+}
+
 int usage(const char* prog) {
-  std::fprintf(stderr, "usage: %s [--resources DIR] OUT_DIR [LEVEL | FIRST-LAST]...\n", prog);
+  printUsage(stderr, prog);
   return 2;
 }
 
@@ -269,6 +273,15 @@ int usage(const char* prog) {
 int main(int argc, char** argv) {
   std::string resources = TUMBIX_ASSETS_DIR;
   std::vector<std::string> args(argv + 1, argv + argc);
+  for (const auto& a : args)
+    if (a == "--help" || a == "-h") {
+      printUsage(stdout, argv[0]);
+      std::printf(
+          "Draws every level as a player first meets it (intro, goal, start, whole) into\n"
+          "OUT_DIR/views, and the sheets of their stages into OUT_DIR. Without levels it draws all %d.\n",
+          kLevels);
+      return 0;
+    }
   if (args.size() >= 2 && args[0] == "--resources") {
     resources = args[1];
     args.erase(args.begin(), args.begin() + 2);

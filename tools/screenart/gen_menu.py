@@ -116,12 +116,16 @@ def pill(w, h, base, sh, icon, label, size):
 trophy = path('M-6,-8 h12 v5 a6,6 0 0 1 -12,0 Z M-2,3 h4 v3 h3 v3 h-10 v-3 h3 Z M-6,-6 h-3 a3,3 0 0 0 3,5 M6,-6 h3 a3,3 0 0 1 -3,5', YEL, OL, 1.4)
 medal = path('M-5,-10 l3,7 M5,-10 l-3,7', 'none', RED, 3) + circle(0, 2, 6, YEL, OL, 1.4) + path('M0,-1 l1,2 2,0 -1.6,1.3 .6,2 -2,-1.2 -2,1.2 .6,-2 -1.6,-1.3 2,0 Z', '#fff', None)
 globe = circle(0, 0, 8, '#7cc4f2', OL, 1.4) + path('M-8,0 h16 M0,-8 q-6,8 0,16 M0,-8 q6,8 0,16', 'none', OL, 1.1)
-write(M + 'BtnLeaderboard.svg', 101, 30, pill(101, 30, TEAL, TEAL_SH, trophy, 'LEADERBOARD', 9))
-write(M + 'btnachievements.svg', 108, 29, pill(108, 29, '#8d63d2', '#61409e', medal, 'ACHIEVEMENTS', 10.5))
+write(M + 'BtnLeaderboard.svg', 101, 30, pill(101, 30, TEAL, TEAL_SH, trophy, 'LEADERBOARD', 8.6))
+write(M + 'btnachievements.svg', 108, 29, pill(108, 29, '#8d63d2', '#61409e', medal, 'ACHIEVEMENTS', 8.6))
 write(M + 'BtnMainWebsite.svg', 98, 28, pill(98, 28, '#4f8fe0', '#2f64ad', globe, 'WEBSITE', 11))
 
-def square(w, h, base, sh, icon):
-    return rrect(2, 2, w - 4, h - 4, 10, sh, OL, 2) + rrect(3, 3, w - 6, h - 9, 9, base, None) + rrect(2, 2, w - 4, h - 4, 10, 'none', OL, 2) + f'<g transform="translate({w / 2},{h / 2 - 1})">{icon}</g>'
+# The social buttons stand 45 apart, closer than their 48 width: each plate is drawn 38 wide in
+# the middle of its image, so the two never meet.
+def square(w, h, base, sh, icon, inset=5):
+    x, pw = inset, w - 2 * inset
+    return (rrect(x, 2, pw, h - 4, 10, sh, OL, 2) + rrect(x + 1, 3, pw - 2, h - 9, 9, base, None) + rrect(x, 2, pw, h - 4, 10, 'none', OL, 2) +
+            f'<g transform="translate({w / 2},{h / 2 - 1})">{icon}</g>')
 thumb = path('M-9,-1 h5 v12 h-5 Z M-4,0 l5,-9 q3,-2 3,2 l-1,5 h7 q3,0 2,3 l-2,8 q-1,2 -3,2 h-11 Z', '#fff', OL, 1.6)
 bubble = path('M-12,-8 h24 q3,0 3,3 v11 q0,3 -3,3 h-12 l-7,6 v-6 h-5 q-3,0 -3,-3 v-11 q0,-3 3,-3 Z', '#fff', OL, 1.6) + path('M0,5 l-5,-5 a2.8,2.8 0 0 1 5,-3 a2.8,2.8 0 0 1 5,3 Z', RED, None)
 write(M + 'BtnMainFacebook.svg', 48, 43, square(48, 43, '#4466b8', '#2e4a8a', thumb))
@@ -133,13 +137,15 @@ write(M + 'BtnMoreGames.svg', 75, 59, b)
 b = circle(14.5, 15, 13, RED, OL, 2) + path('M9.5,10 l10,10 M19.5,10 l-10,10', 'none', '#fff', 3)
 write(M + 'BtnMainExit.svg', 29, 30, b)
 
-# radio on the shelf; the music notes rise from it while sound is on
-b = path('M52,14 L64,2', 'none', OL, 2) + circle(64, 2, 2, '#ccc', OL, 1)
-b += rrect(3, 12, 64, 39, 9, TEAL_SH, OL, 2) + rrect(4, 13, 62, 33, 8, TEAL, None) + rrect(3, 12, 64, 39, 9, 'none', OL, 2)
-b += circle(22, 31, 12, '#2f3b3a', OL, 1.5) + ''.join(circle(22 + dx, 31 + dy, 1.6, '#7fd3c6', None) for dx in (-6, 0, 6) for dy in (-6, 0, 6) if dx * dx + dy * dy < 60)
-b += rrect(40, 20, 22, 10, 2, '#fff3c4', OL, 1.5) + path('M46,21 v8', 'none', RED, 1.5)
-b += circle(45, 39, 4, '#fff', OL, 1.5) + circle(57, 39, 4, '#fff', OL, 1.5)
-b += f'<path d="M8,17 h20" stroke="#fff" stroke-opacity="0.6" stroke-width="2.5" stroke-linecap="round"/>'
+# radio on the shelf; the music notes rise from it while sound is on. The button's centre stands
+# 24.6 from the content's left edge, so the radio keeps to the image's right 56 units and shows
+# whole on a screen of the content's shape.
+b = path('M56,14 L66,3', 'none', OL, 2) + circle(66, 3, 2, '#ccc', OL, 1)
+b += rrect(13, 12, 55, 39, 9, TEAL_SH, OL, 2) + rrect(14, 13, 53, 33, 8, TEAL, None) + rrect(13, 12, 55, 39, 9, 'none', OL, 2)
+b += circle(29, 31, 10.5, '#2f3b3a', OL, 1.5) + ''.join(circle(29 + dx, 31 + dy, 1.4, '#7fd3c6', None) for dx in (-5, 0, 5) for dy in (-5, 0, 5) if dx * dx + dy * dy < 45)
+b += rrect(44, 20, 19, 10, 2, '#fff3c4', OL, 1.5) + path('M49,21 v8', 'none', RED, 1.5)
+b += circle(48.5, 39, 3.6, '#fff', OL, 1.5) + circle(59, 39, 3.6, '#fff', OL, 1.5)
+b += f'<path d="M18,17 h16" stroke="#fff" stroke-opacity="0.6" stroke-width="2.5" stroke-linecap="round"/>'
 write(M + 'BtnMainSound.svg', 70, 53, b)
 
 def tag(w, h, base, sh, label, size):

@@ -30,8 +30,10 @@ def panel(w, h, title, tcol=ORANGE):
     b += rrect(3, 3, w - 6, 50, 22, tcol, OL, 3) + f'<rect x="4.5" y="35" width="{w - 9}" height="17" fill="{tcol}"/><path d="M4.5,53 H{w - 4.5}" stroke="{OL}" stroke-width="3"/>'
     b += f'<path d="M24,16 h80" stroke="#fff" stroke-opacity="0.6" stroke-width="5" stroke-linecap="round"/>'
     return b + text(w / 2, 40, title, 27, '#fff', stroke=OL, sw=5)
+# Labels in the same plain face as the numbers the game sets beside them, a warm brown to the
+# numbers' black.
 def label(x, y, s, size=15):
-    return text(x, y + size * 0.35, s, size, '#5a4632', anchor='start', font=SANSB)
+    return text(x, y + size * 0.35, s, size, '#5a4632', anchor='start', font=SANS)
 def rule(x0, x1, y):
     return f'<path d="M{x0},{y} H{x1}" stroke="#e3cfa6" stroke-width="2" stroke-dasharray="4 4"/>'
 van = rrect(-14, -9, 28, 15, 3, '#f4f4f4', OL, 1.5) + rrect(4, -6, 8, 6, 1, '#9fd3f0', OL, 1) + circle(-7, 7, 4, '#444', OL, 1) + circle(7, 7, 4, '#444', OL, 1) + rrect(-6, -13, 6, 4, 1, RED, OL, 1)
@@ -74,14 +76,20 @@ b += text(180, 394, 'Touch for credits', 13, '#8a7a66', font=SANS)
 write(M + 'GlblStat.svg', w, h, b)
 
 b = panel(w, h, 'CREDITS', '#8d63d2')
-b += rrect(20, 210, 272, 106, 12, '#f6e6c4', None)  # behind the four lines the game draws, to y 312
+# Behind the four lines the game draws (the page stands 18 lower on the screen than its own
+# rows): the address on a band of its own, then the team's band with its heading and, on a card
+# of their own, the two names the game sets only 12.8 apart, so that they read as one pair.
+b += rrect(20, 208, 272, 34, 12, '#f6e6c4', None) + rrect(20, 246, 272, 66, 12, '#f6e6c4', None)
+b += rrect(72, 270, 168, 36, 8, '#fffaf0', '#d8c49c', 1.5)
 b += cat_sit(80, 400, 1.6, 2) + cat_sit(156, 404, 1.6, 3) + cat_sit(232, 400, 1.6, 1, flip=True)
 b += text(156, 432, 'Touch to close', 12, '#8a7a66', font=SANS)
 write(M + 'TabCredits.svg', w, h, b)
 
-b = rrect(2, 4, 302, 64, 14, '#2b2118', None)
-b += circle(38, 36, 22, ORANGE, '#fff', 2.5) + path('M27,26 l11,22 l11,-22', 'none', '#fff', 4.5)
-b += text(180, 46, 'VORLASK STUDIOS', 24, '#fff')
+# The page's CREDITS band ends just under the banner's top edge: the banner's plate keeps to
+# its lower 58 rows so that it starts below the band.
+b = rrect(2, 12, 302, 58, 14, '#2b2118', None)
+b += circle(38, 41, 20, ORANGE, '#fff', 2.5) + path('M28,31.5 l10,20 l10,-20', 'none', '#fff', 4.5)
+b += text(180, 50, 'VORLASK STUDIOS', 24, '#fff')
 write(M + 'WebHeader.svg', 306, 72, b)
 
 # Pull back to aim: the finger drags down and left from the cat (dashed, ending at the fingertip)
@@ -98,10 +106,12 @@ steps = [
     ('Pull back from the cat,', 'away from the jump. Let go!', pull_back(0, 0, 1.0)),
     ('Find the three missing-cat', 'posters in every level.', f'<g transform="rotate(-6)">' + rrect(-11, -14, 22, 28, 2, CREAM, OL, 1.5) + rrect(-10, -13, 20, 6, 0, RED, None) + cat_head(0, 3, 0.8, 3, 1.2) + '</g>'),
     ('Keep away from live wires,', 'sparks and the animal van.', bolt),
+    ("Mind the cat lady's window", 'and long falls to the ground.',
+     rrect(-15, -15, 20, 24, 2, '#fbe3b0', OL, 1.5) + icon(-5, -1, lady, 0.7) + path('M11,-13 v20', 'none', OL, 1.5, ' stroke-dasharray="3 2.5"') + path('M6,6 l5,7 l5,-7', 'none', OL, 1.8)),
     ('Reach the hiding place', 'before the score runs out.', path('M-18,12 q-2,-22 18,-24 q20,2 18,24 Z', '#5aa74a', OL, 1.5) + cat_head(0, 2, 0.9, 1, 1.2)),
 ]
 for i, (l1, l2, g) in enumerate(steps):
-    y = 100 + i * 80
+    y = 92 + i * 68
     b += circle(52, y, 27, '#fff', OL, 2) + icon(48, y, g, 1.0)
     b += text(90, y - 4, l1, 14.5, '#4a3a2a', anchor='start', font=SANSB) + text(90, y + 15, l2, 14.5, '#4a3a2a', anchor='start', font=SANS)
 b += text(158, 424, 'Double-tap to pause  ·  Touch to close', 12, '#8a7a66', font=SANS)
@@ -126,20 +136,24 @@ s3 = (''.join(rrect(x, y, 26, 100, 0, '#8fb1c9', OL, 1.5) + ''.join(f'<path d="M
 write(M + 'LoadingStage3.svg', 126, 97, card(126, 97, 3, 'High Rise', s3, '#cfe2ee'))
 
 # ---- level 1 tips and the tutorial
-# (drawn from x 2 to 164, so that the bubble can stand close to the screen's right edge)
-b = path('M7,8 H159 Q164,8 164,13 V68 Q164,73 159,73 H96 L84,88 L78,73 H7 Q2,73 2,68 V13 Q2,8 7,8 Z', '#fff6e0', OL, 3)
+# The help bubble stands in the middle of the screen through level 1's intro; its tail points down
+# and right, at the cat and its sign as the whole level shows them.
+b = path('M7,8 H159 Q164,8 164,13 V68 Q164,73 159,73 H134 L140,88 L118,73 H7 Q2,73 2,68 V13 Q2,8 7,8 Z', '#fff6e0', OL, 3)
 b += text(83, 36, 'NEED HELP?', 22, ORANGE, stroke=OL, sw=4)
 b += text(83, 58, 'Pull back from the cat!', 12, '#4a3a2a', font=SANSB)
 write(M + 'NeedHelp.svg', 171, 93, b)
 
-b = rrect(4, 4, 289, 82, 16, '#fff6e0', OL, 3) + path('M146,86 L158,101 L170,86 Z', '#fff6e0', OL, 3) + '<rect x="148" y="82" width="20" height="5" fill="#fff6e0"/>'
-for i, (s1_, s2_) in enumerate((('1. TOUCH', 'the cat'), ('2. PULL BACK', 'away from the jump'), ('3. LET GO', 'and fly!'))):
-    x = 52 + i * 96
-    b += circle(x, 29, 21, ('#ffe2c0', '#d8f0ec', '#e6dcf6')[i], OL, 2)
-    b += text(x, 65, s1_, 15, ORANGE, stroke=OL, sw=3) + text(x, 79, s2_, 11, '#4a3a2a', font=SANSB)
-b += icon(52, 30, cat_head(0, 0, 1.4, 2) + paw(7, 8, 0.65, OL))
-b += pull_back(150, 31, 0.85)
-b += icon(244, 33, path('M-18,8 q13,-29 32,-16', 'none', OL, 2, ' stroke-dasharray="4 4"') + cat_head(11, -10, 0.95, 2))
+# The sign stands beside the cat, in the lower left of its image only, its tail pointing right at
+# the cat. Everywhere else something covers it at one time or another: its top rows lie under
+# the HUD when a restart brings the camera down to the cat near the screen's top, its right
+# columns beyond the screen when the cat starts near the level's right side, the rows above
+# the cat under the pause overlay's PAUSED and its buttons, and its bottom middle holds the cat
+# and its perch.
+b = rrect(4, 109.5, 118, 39.5, 10, '#fff6e0', OL, 2.2) + path('M121,122 L131,128 L121,134', '#fff6e0', OL, 2.2) + '<rect x="118.5" y="123" width="3.5" height="10" fill="#fff6e0"/>'
+for i, (s1_, s2_) in enumerate((('1. TOUCH', 'the cat'), ('2. PULL BACK', 'to aim'), ('3. LET GO', 'and fly!'))):
+    b += (f'<text x="10" y="{f(121.5 + i * 12)}" font-size="10">'
+          f'<tspan {SPARTAN} fill="{ORANGE}" stroke="{OL}" stroke-width="2.2" stroke-linejoin="round" paint-order="stroke">{s1_}</tspan>'
+          f'<tspan {SANSB} font-size="9.5" fill="#4a3a2a" dx="3">{s2_}</tspan></text>')
 write(M + 'TutorialPop.svg', 297, 150, b)
 
 def tut(ox, k):
@@ -179,6 +193,8 @@ b += rrect(40, 400, 305, 28, 4, '#5a3a2a', OL, 2)
 b += cat_sit(120, 402, 2.6, 2, 2.5) + cat_sit(192, 404, 2.6, 3, 2.5) + cat_sit(264, 402, 2.6, 1, 2.5, flip=True)
 b += text(192.5, 200, 'THE END', 56, ORANGE, stroke=OL, sw=7)
 b += text(192.5, 240, 'All the cats are home. Thanks for playing!', 15, '#fff6e0', font=SANSB)
+# the way back, on a night-blue plate of its own over the lit windows of the skyline
+b += rrect(78, 482, 229, 26, 13, '#161b3c', '#e0906a', 1.5, ' fill-opacity="0.92"')
 b += text(192.5, 500, 'Touch to return to the menu', 14, '#ffffff', font=SANSB, stroke=OL, sw=3)
 write(M + 'EndImage.svg', w, h, b, lingrad('es', [(0, '#1c2350'), (0.6, '#5a4a88'), (1, '#e0906a')]))
 

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "engine/display/Display.hpp"
+#include "engine/display/Shapes.hpp"
+#include "engine/platform/SdlRenderer.hpp"
 #include "support/Headless.hpp"
+#include "support/Pixels.hpp"
 
 using namespace engine;
 using testing_support::Headless;
@@ -129,3 +134,35 @@ TEST(Render, AResizedWindowKeepsTouchesMapped) {
 }
 
 }  // namespace
+
+// A text's halo is a pale ring around its letters only: over a dark ground the ring shows where
+// the letters are not, and the letters themselves, half see-through, show the ground through
+// them as they do without a ring.
+TEST(Render, ATextsHaloRingsItsLettersAndLeavesThemSeeThrough) {
+  Headless h(320, 480, TUMBIX_ASSETS_DIR);
+  setFontFile("Heavy", "fonts/LeagueSpartan-Black.otf");
+  auto ground = h.eng.display().newRect(nullptr, 0, 0, 320, 480);
+  ground->setFillColor({0.42, 0.19, 0.13, 1});
+  auto name = h.eng.display().newText(nullptr, "Hollow", 160, 240, "Heavy", 40);
+  name->setFillColor({0, 0, 0, 0.5});
+  auto frame = [&](bool halo) {
+    name->setHalo({1, 1, 1, halo ? 1 : 0}, 3);
+    h.platform.renderFrame();
+    return testing_support::screenPixels(h.platform.renderer().sdl(), 320, 480);
+  };
+  const auto plain = frame(false), ringed = frame(true);
+  const Uint32 bare = plain[0];
+  auto red = [](Uint32 c) { return int((c >> 16) & 255); };
+  int letters = 0, same = 0, ring = 0;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    if (red(plain[i]) <= red(bare) / 2 + 1) {  // wholly inside a letter
+      ++letters;
+      if (std::abs(red(ringed[i]) - red(plain[i])) <= 2) ++same;
+    } else if (plain[i] == bare && red(ringed[i]) > 200) {
+      ++ring;
+    }
+  }
+  ASSERT_GT(letters, 200);
+  EXPECT_EQ(same, letters);
+  EXPECT_GT(ring, 200);
+}

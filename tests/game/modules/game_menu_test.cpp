@@ -241,10 +241,10 @@ TEST_F(MenuTest, WinScreenWithoutALevelRowShowsNoName) {
   EXPECT_EQ(win->levelName->x(), 320 - 70);
 }
 
-// Every level's name on the win screen, drawn in its real font, ends 12 from the screen's right
-// edge and short of the restart button at the top left; a long one is made smaller to fit, a
-// short one keeps its size. On a screen of the content's shape, and on a wider one.
-TEST(WinScreen, EveryLevelNameClearsTheRestartButton) {
+// Every level's name on the win screen, drawn in its real font at its full size 35, ends 12 from
+// the screen's right edge and short of the restart button at the top left. On a screen of the
+// content's shape, and on a wider one.
+TEST(WinScreen, EveryLevelNameClearsTheRestartButtonAtItsFullSize) {
   for (const auto& [w, h] : {std::pair{480, 720}, std::pair{640, 720}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     testing_support::Headless screen(w, h);
@@ -256,21 +256,16 @@ TEST(WinScreen, EveryLevelNameClearsTheRestartButton) {
     auto menu = game::gameMenu().newMenu();
     const auto restart = menu->restart->contentBounds();
     const double right = d.screenEdges().right;
-    int shrunk = 0;
     for (int level = 1; level <= 36; ++level) {
       app::globals().selectedLvl = level;
       auto win = game::gameMenu().newWin();
       auto& name = *win->levelName;
       name.setVisible(true);
       const auto b = name.contentBounds();
+      EXPECT_NEAR(name.size() * name.yScale(), 35, 1e-9) << name.text();
       EXPECT_NEAR(b.xMax, right - 12, 1e-6) << name.text();
       EXPECT_GE(b.xMin, restart.xMax + 8 - 1e-6) << name.text();
-      const double size = name.size() * name.yScale();
-      if (size < 35 - 1e-9) ++shrunk;
       win->removeSelf();
-    }
-    if (w == 480) {
-      EXPECT_GT(shrunk, 0);  // the long names of the old town
     }
     game::gameMenu().cleanWin();
     menu->removeSelf();
@@ -279,8 +274,7 @@ TEST(WinScreen, EveryLevelNameClearsTheRestartButton) {
   }
 }
 
-// A long name made smaller for a narrow window grows back when the window widens, and stays 12
-// from the screen's moving right edge and clear of the restart button.
+// The level name follows the screen's right edge as the window changes shape, at its full size.
 TEST(WinScreen, TheLevelNameFollowsAResize) {
   testing_support::Headless screen(480, 720);
   for (const auto& f : app::config().fonts) setFontFile(f.name, f.file);
@@ -288,15 +282,8 @@ TEST(WinScreen, TheLevelNameFollowsAResize) {
   testing_support::TempDir docs;
   ASSERT_TRUE(app::globals().db.init(docs.path, TUMBIX_ASSETS_DIR, false).ok);
   auto menu = game::gameMenu().newMenu();
-  game::WinScreenPtr win;
-  auto shownSize = [&] { return win->levelName->size() * win->levelName->yScale(); };
-  for (int level = 1; level <= 36 && (!win || shownSize() >= 35 - 1e-9); ++level) {
-    if (win) win->removeSelf();
-    app::globals().selectedLvl = level;
-    win = game::gameMenu().newWin();
-  }
-  ASSERT_LT(shownSize(), 35 - 1e-9) << "no level name long enough to be made smaller";
-  const double narrow = shownSize();
+  app::globals().selectedLvl = 1;
+  auto win = game::gameMenu().newWin();
   win->levelName->setVisible(true);
   const auto& d = screen.eng.display();
   for (const auto& [w, h] : {std::pair{800, 720}, std::pair{480, 720}}) {
@@ -304,12 +291,8 @@ TEST(WinScreen, TheLevelNameFollowsAResize) {
     screen.platform.resize(w, h);
     const auto b = win->levelName->contentBounds();
     EXPECT_NEAR(b.xMax, d.screenEdges().right - 12, 1e-6);
-    EXPECT_GE(b.xMin, menu->restart->contentBounds().xMax + 8 - 1e-6);
-    if (w == 800) {
-      EXPECT_GT(shownSize(), narrow);
-    } else {
-      EXPECT_NEAR(shownSize(), narrow, 1e-9);
-    }
+    EXPECT_NEAR(b.yMin + b.height() / 2, d.screenOriginY() + 30, 1e-6);
+    EXPECT_NEAR(win->levelName->size() * win->levelName->yScale(), 35, 1e-9);
   }
   win->removeSelf();
   game::gameMenu().cleanWin();

@@ -1,6 +1,7 @@
 // The intro camera, its skip, and the score clock.
 
 #include "PlayFixture.hpp"
+#include "support/Pixels.hpp"
 
 namespace playtest {
 namespace {
@@ -35,10 +36,12 @@ TEST_F(IntroClock, IntroShowsTheWholeLevelThenTheGoalThenPansToTheCat) {
   EXPECT_TRUE(pg().menu->timer_txt->isVisible());
 }
 
-// Level 1 plays its whole intro with the help bubble up: while the intro shows the whole level
-// and then the bush it covers neither the sign by the cat nor a coin, and once the cat stands
-// under the sign it covers nothing of the sign's bubble either.
-TEST_F(IntroClock, FirstLevelHelpCoversNeitherTheSignNorTheCoinsAndTheCatNotTheSign) {
+// Level 1 plays its whole intro with the help bubble up in the middle of the screen. The sign by
+// the cat is read once play starts, with the cat near the level's right side, and again after a
+// restart, which brings the camera down to the cat near the screen's top: both times what the
+// sign draws lies whole on the screen, clear of the HUD and of the cat it points at, and the
+// pause overlay leaves it uncovered.
+TEST_F(IntroClock, FirstLevelHelpIsCentredAndItsSignReadsBeforeAndAfterARestart) {
   open(1);
   auto find = [](engine::Group& g, const std::string& name) -> engine::DisplayObject* {
     for (const auto& c : g.children())
@@ -49,29 +52,54 @@ TEST_F(IntroClock, FirstLevelHelpCoversNeitherTheSignNorTheCoinsAndTheCatNotTheS
   auto* sign = find(*pg().levelRecord->mg, "Sprites/MenuAndBtns/TutorialPop.png");
   ASSERT_NE(help, nullptr);
   ASSERT_NE(sign, nullptr);
-  // The sign's bubble is the top 86 of its 150 rows; its tail points down at the cat.
-  auto bubble = [&] {
-    auto b = sign->contentBounds();
-    b.yMax = b.yMin + b.height() * 86 / 150;
-    return b;
-  };
-  const auto opened = eng().frame();
-  for (int tick : {40, 110}) {  // in the first delay, at the bush
-    SCOPED_TRACE(tick);
-    ticks(static_cast<int>(opened + tick - eng().frame()));
-    ASSERT_FALSE(pg().playStarted);
-    const auto h = help->contentBounds();
-    EXPECT_FALSE(h.intersects(bubble()));
-    for (const auto& e : pg().levelRecord->fg->entries())
-      if (e.record && e.record->is(levels::ObjType::CatCoin)) {
-        EXPECT_FALSE(h.intersects(e.object->contentBounds()));
+  EXPECT_EQ(help->x(), 160);
+  EXPECT_EQ(help->y(), 240);
+  const auto drawn = testing_support::drawnPart(TUMBIX_ASSETS_DIR "/Sprites/MenuAndBtns/TutorialPop.png");
+  ASSERT_GT(drawn.xMax, 0);
+  auto expectReadable = [&] {
+    const auto s = testing_support::drawnWithin(sign->contentBounds(), drawn);
+    EXPECT_GE(s.xMin, 0);
+    EXPECT_LE(s.xMax, 320);
+    EXPECT_GE(s.yMin, 0);
+    EXPECT_LE(s.yMax, 480);
+    const auto& m = *pg().menu;
+    for (const engine::DisplayObject* hud :
+         {(engine::DisplayObject*)m.restart.get(), (engine::DisplayObject*)m.UIPoster.get(),
+          (engine::DisplayObject*)m.txtbg.get(), (engine::DisplayObject*)m.timer_txt.get()})
+      EXPECT_FALSE(s.intersects(hud->contentBounds())) << hud->name;
+    EXPECT_FALSE(s.intersects(pg().catSprite().contentBounds()));
+    key("back", engine::KeyPhase::Down);
+    key("back", engine::KeyPhase::Up);
+    ticks(15);
+    ASSERT_TRUE(m.paused);
+    for (const auto& part : m.pauseGroup->children())
+      if (part->isVisible()) {
+        EXPECT_FALSE(s.intersects(part->contentBounds())) << part->name;
       }
-  }
-  for (int i = 0; i < 120 && !pg().playStarted; ++i) ticks(1);
+    key("back", engine::KeyPhase::Down);
+    key("back", engine::KeyPhase::Up);
+    ticks(15);
+    ASSERT_FALSE(m.paused);
+  };
+  for (int i = 0; i < 300 && !pg().playStarted; ++i) ticks(1);
   ASSERT_TRUE(pg().playStarted);
   EXPECT_EQ(find(*pg().menu, "Sprites/MenuAndBtns/NeedHelp.png"), nullptr);
   ticks(30);
-  EXPECT_FALSE(pg().catSprite().contentBounds().intersects(bubble()));
+  {
+    SCOPED_TRACE("as play starts");
+    EXPECT_GT(catOnScreen().x, 160);  // the camera rule keeps the cat right of the middle
+    expectReadable();
+  }
+  auto& r = *pg().menu->restart;
+  const auto at = r.parentToContent({r.x(), r.y()});
+  touch(TouchPhase::Began, at.x, at.y);
+  touch(TouchPhase::Ended, at.x, at.y);
+  ticks(60);
+  {
+    SCOPED_TRACE("after a restart");
+    EXPECT_LT(catOnScreen().y, 160);  // the camera keeps the cat near the top
+    expectReadable();
+  }
 }
 
 TEST_F(IntroClock, TouchDuringTheFirstDelaySkipsToTheCatIn100ms) {

@@ -375,9 +375,9 @@ std::vector<DiffCase> Differences::cases() {
          auto& m = *t.pg().menu;
          auto* help = t.imageIn(m, "NeedHelp.png");
          ASSERT_NE(help, nullptr);
-         // The play scene's stands clear of its sign by the cat, under the score at the right.
-         EXPECT_DOUBLE_EQ(help->x(), variant ? 160 : 239);
-         EXPECT_DOUBLE_EQ(help->y(), variant ? 80 : 108);
+         // The play scene's in the middle of the screen, the variant's higher up.
+         EXPECT_DOUBLE_EQ(help->x(), 160);
+         EXPECT_DOUBLE_EQ(help->y(), variant ? 80 : 240);
          EXPECT_EQ(t.imageIn(*t.pg().levelRecord->mg, "TutorialPop.png") != nullptr, !variant);
          // Until the pan to the cat has ended.
          int i = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -85,6 +86,26 @@ TEST(ReviewSheet, DrawsTheFirstViewsOfEachLevelAndTheSheetsOfTheirStages) {
   for (const char* sheet : {"review-stage1.png", "review-stage3.png", "review-all.png"})
     EXPECT_TRUE(load(fs::path(dir.path) / sheet)) << sheet;
   EXPECT_FALSE(fs::exists(fs::path(dir.path) / "review-stage2.png")) << "no level of stage 2 was asked for";
+}
+
+// Asked for help, the tool says how to run it and draws nothing: the word is no output folder.
+TEST(ReviewSheet, HelpPrintsTheUsageAndMakesNoFolder) {
+  testing_support::TempDir dir;
+  for (const char* ask : {"--help", "-h", "out --help"}) {
+    SCOPED_TRACE(ask);
+    const std::string cmd =
+        "cd \"" + dir.path + "\" && \"" + TUMBIX_REVIEW_TOOL + "\" " + ask + " 2>/dev/null";
+    std::FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string said;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) said += buf;
+    const int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(said.find("usage: "), 0u) << said;
+    EXPECT_NE(said.find("OUT_DIR"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(dir.path));
+  }
 }
 
 TEST(ReviewSheet, RefusesLevelsThatDoNotExist) {
