@@ -1,6 +1,7 @@
 #include "engine/platform/SdlRenderer.hpp"
 
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -291,6 +292,45 @@ SDL_Texture* SdlRenderer::makeTexture(SDL_Surface* s, PixelView& pixels) {
   return t;
 }
 
+SDL_Texture* SdlRenderer::decodePng(const std::string& file, PixelView& pixels,
+                                    std::unique_ptr<AlphaMap>& alpha) {
+  pixels = {};
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, file.c_str())) return nullptr;
+  // Blue in the low byte, alpha in the high one: the renderer's own order, without a conversion.
+  png.format = PNG_FORMAT_BGRA;
+  const int w = static_cast<int>(png.width), h = static_cast<int>(png.height);
+  if (ownDrawing_) {
+    // Straight into the software renderer's image in memory, the one its own drawing reads.
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* px = nullptr;
+    int pitch = 0;
+    if (t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0) {
+      const bool ok = png_image_finish_read(&png, nullptr, px, pitch, nullptr) != 0;
+      SDL_UnlockTexture(t);
+      if (ok) {
+        pixels = {static_cast<uint32_t*>(px), w, h, pitch / 4};
+        alpha = std::make_unique<AlphaMap>(pixels);
+        return t;
+      }
+    }
+    png_image_free(&png);
+    if (t) SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  // The graphics card's renderer takes its copy from one buffer, let go at once.
+  std::vector<uint32_t> buffer(size_t(w) * size_t(h));
+  if (!png_image_finish_read(&png, nullptr, buffer.data(), w * 4, nullptr)) return nullptr;
+  alpha = std::make_unique<AlphaMap>(PixelView{buffer.data(), w, h, w});
+  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (t && SDL_UpdateTexture(t, nullptr, buffer.data(), w * 4) != 0) {
+    SDL_DestroyTexture(t);
+    t = nullptr;
+  }
+  return t;
+}
+
 void SdlRenderer::keep(const std::string& path, const TexturePtr& tex) {
   const size_t bytes = size_t(tex->pixelWidth()) * size_t(tex->pixelHeight()) * 4;
   auto [it, fresh] = kept_.try_emplace(path, Kept{tex, bytes, 0});
@@ -319,22 +359,21 @@ TexturePtr SdlRenderer::texture(const std::string& path) {
     }
   filesRead_.push_back(path);
   const std::string full = (std::filesystem::path(display_.resourcesDir()) / path).string();
-  // Images are turned into the renderer's own pixel order when they load: the software
-  // renderer copies them much faster that way.
-  SDL_Texture* t = nullptr;
   PixelView pixels;
   std::unique_ptr<AlphaMap> alpha;
-  if (SDL_Surface* loaded = IMG_Load(full.c_str())) {
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    // Where the image is opaque: such parts are copied without blending when nothing makes
-    // them see-through.
-    if (conv && !SDL_MUSTLOCK(conv))
-      alpha = std::make_unique<AlphaMap>(
-          PixelView{static_cast<uint32_t*>(conv->pixels), conv->w, conv->h, conv->pitch / 4});
-    t = conv ? makeTexture(conv, pixels) : SDL_CreateTextureFromSurface(r_, loaded);
-    if (conv) SDL_FreeSurface(conv);
-    SDL_FreeSurface(loaded);
-  }
+  SDL_Texture* t = decodePng(full, pixels, alpha);
+  if (!t)
+    if (SDL_Surface* loaded = IMG_Load(full.c_str())) {
+      // Not a file libpng reads: through SDL's loader, then turned into the renderer's own pixel
+      // order, which the software renderer copies much faster.
+      SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+      if (conv && !SDL_MUSTLOCK(conv))
+        alpha = std::make_unique<AlphaMap>(
+            PixelView{static_cast<uint32_t*>(conv->pixels), conv->w, conv->h, conv->pitch / 4});
+      t = conv ? makeTexture(conv, pixels) : SDL_CreateTextureFromSurface(r_, loaded);
+      if (conv) SDL_FreeSurface(conv);
+      SDL_FreeSurface(loaded);
+    }
   if (!t) {
     // A missing file was already reported when the image was made; a file that does not decode is told here.
     std::error_code ec;

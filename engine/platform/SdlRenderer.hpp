@@ -110,6 +110,9 @@ class SdlRenderer : public Renderer {
   // An image's texture made from pixels in the renderer's order, with the pixels its own
   // drawing reads where it can.
   SDL_Texture* makeTexture(SDL_Surface* s, PixelView& pixels);
+  // A PNG file decoded straight into the texture that keeps it, with its map; null when libpng
+  // cannot read it.
+  SDL_Texture* decodePng(const std::string& file, PixelView& pixels, std::unique_ptr<AlphaMap>& alpha);
   // The software renderer's own drawing of an image upright on the screen (maybe mirrored) over
   // the pixels `to`, and of a turned one.
   void drawStraight(const SdlTexture& tex, const SDL_Rect& src, const PixelRect& to, const Paint& paint,
