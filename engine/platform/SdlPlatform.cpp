@@ -14,6 +14,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/platform/SdlRenderer.hpp"
+#include "engine/platform/SoftwareGl.hpp"
 
 namespace engine {
 
@@ -106,9 +107,12 @@ void SdlPlatform::openWindow() {
     return window_ != nullptr;
   };
   if (!create()) return;
-  // A renderer named in SDL_RENDER_DRIVER is taken as it is.
+  // A renderer named in SDL_RENDER_DRIVER is taken as it is. Where the graphics card's renderer
+  // can be known to draw in software, none is made: a GL context once made keeps its driver,
+  // its memory and its threads for the whole session, even when let go.
   const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (chosen || !glOnlyInSoftware(window_))
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (sdlRenderer_ && !chosen && drawsInSoftware(sdlRenderer_)) {
     // A window made for the graphics card's renderer is made again for the software one.
     SDL_DestroyRenderer(sdlRenderer_);
