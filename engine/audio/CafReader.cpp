@@ -4,9 +4,8 @@
 #include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace engine {
 namespace {
@@ -173,10 +172,20 @@ CafResult readCaf(std::span<const std::uint8_t> bytes) {
   if (out.sampleRate < 1) out.sampleRate = 1;
   out.channels = channels;
   out.samples.resize(frames * static_cast<std::size_t>(channels));
-  const std::uint8_t* p = data;
-  for (std::int16_t& s : out.samples) {
-    s = convertSample(p, bits, isFloat, little);
-    p += width;
+  if (bits == 16 && !isFloat && little == (std::endian::native == std::endian::little)) {
+    // Already the samples kept: one block copy.
+    std::memcpy(out.samples.data(), data, out.samples.size() * sizeof(std::int16_t));
+  } else if (bits == 16 && !isFloat) {
+    for (std::size_t i = 0; i < out.samples.size(); ++i) {
+      const std::uint8_t* p = data + 2 * i;
+      out.samples[i] = static_cast<std::int16_t>(little ? (p[1] << 8 | p[0]) : (p[0] << 8 | p[1]));
+    }
+  } else {
+    const std::uint8_t* p = data;
+    for (std::int16_t& s : out.samples) {
+      s = convertSample(p, bits, isFloat, little);
+      p += width;
+    }
   }
   CafResult r;
   r.sound = std::move(out);
@@ -184,10 +193,23 @@ CafResult readCaf(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  // One read of the size the file has, not a byte at a time.
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(f) : -1;
+  ok = size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    bytes.resize(static_cast<std::size_t>(size));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    // A file that grew meanwhile is read to its end.
+    for (std::uint8_t more[4096]; const std::size_t n = std::fread(more, 1, sizeof more, f);)
+      bytes.insert(bytes.end(), more, more + n);
+    ok = !std::ferror(f);
+  }
+  std::fclose(f);
+  if (!ok) return std::nullopt;
   return bytes;
 }
 
