@@ -331,9 +331,14 @@ void SdlPlatform::warmImages() {
   const Uint64 start = SDL_GetPerformanceCounter();
   const double budget = opts_.headless ? 1e9 : kWarmMsPerTick * SDL_GetPerformanceFrequency() / 1000.0;
   Display& d = engine_.display();
-  if (d.waitingToWarm() == 0) return;
+  if (d.waitingToWarm() == 0) {
+    warmingBatch_ = false;
+    return;
+  }
+  if (!warmingBatch_) renderer_->beginAhead();
+  warmingBatch_ = true;
   while (d.waitingToWarm() > 0) {
-    if (auto path = d.nextToWarm()) renderer_->texture(*path);
+    if (auto path = d.nextToWarm()) renderer_->loadAhead(*path);
     if (static_cast<double>(SDL_GetPerformanceCounter() - start) >= budget) break;
   }
 #ifdef __GLIBC__
@@ -357,7 +362,8 @@ void SdlPlatform::warmDrawing() {
                                ? std::numeric_limits<long long>::max()
                                : static_cast<long long>(renderer_->screenWidth()) * renderer_->screenHeight();
   const Affine world = d.contentToScreen() * scene->contentTransform();
-  if (renderer_->warmCopies(budget, [&](Renderer& r) { scene->draw(r, world, 1); })) warmedDrawing_ = scene;
+  if (renderer_->warmCopies(scene.get(), budget, [&](Renderer& r) { scene->draw(r, world, 1); }))
+    warmedDrawing_ = scene;
   warmMs_ +=
       static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / SDL_GetPerformanceFrequency();
 }

@@ -81,10 +81,14 @@ constexpr int kTilePx = 64;
 // Images at least this wide and high keep a half-size copy for drawing at half size or less.
 constexpr int kHalvedFromPx = 256;
 
-// Cached drawings may hold this much; the least recently drawn go first.
-constexpr size_t kCacheBudget = 48u << 20;
-// Images kept loaded may hold this much (those shown stay loaded in any case).
-constexpr size_t kKeepBudget = 80u << 20;
+// What nothing draws now may hold this much, in one budget: images kept loaded that nothing
+// shows (with their half-size copies), and kept drawings neither drawn in this frame or the one
+// before nor made ahead for the next screen and not drawn yet. The least recently used go first.
+// What the current and the next screen draw is never let go for it.
+constexpr size_t kSpareBudget = 64u << 20;
+// The largest scaled and turned copies kept.
+constexpr size_t kLargestScaledCopy = 12u << 20;
+constexpr size_t kLargestTurnedCopy = 6u << 20;
 // Gradients taller than this are drawn as triangles.
 constexpr int kMaxGradientPx = 4096;
 
@@ -258,7 +262,11 @@ PixelView SdlRenderer::frameSurface() const {
   return {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
 }
 
-bool SdlRenderer::warmCopies(long long budgetPx, const std::function<void(Renderer&)>& draw) {
+bool SdlRenderer::warmCopies(const void* screen, long long budgetPx,
+                             const std::function<void(Renderer&)>& draw) {
+  if (screen != aheadFor_)
+    for (auto& [key, c] : cache_) c.ahead = false;
+  aheadFor_ = screen;
   const PixelView shown = screen_;
   screen_ = frameSurface();
   if (screen_.empty()) {
@@ -332,21 +340,52 @@ SDL_Texture* SdlRenderer::decodePng(const std::string& file, PixelView& pixels,
 }
 
 void SdlRenderer::keep(const std::string& path, const TexturePtr& tex) {
-  const size_t bytes = size_t(tex->pixelWidth()) * size_t(tex->pixelHeight()) * 4;
+  auto* st = static_cast<SdlTexture*>(tex.get());
+  const size_t bytes =
+      (size_t(tex->pixelWidth()) * size_t(tex->pixelHeight()) + size_t(st->half().w) * size_t(st->half().h)) *
+      4;
   auto [it, fresh] = kept_.try_emplace(path, Kept{tex, bytes, 0});
   it->second.lastUse = ++useClock_;
   if (!fresh) return;
   keptBytes_ += bytes;
-  while (keptBytes_ > kKeepBudget) {
-    // The least recently asked for of those nothing else holds.
-    auto oldest = kept_.end();
+  trim();
+}
+
+void SdlRenderer::loadAhead(const std::string& path) {
+  if (!texture(path)) return;
+  if (auto it = kept_.find(path); it != kept_.end()) it->second.ahead = aheadBatch_;
+}
+
+bool SdlRenderer::spare(const Kept& k) const {
+  return k.tex.use_count() == 1 && (k.ahead == 0 || k.ahead != aheadBatch_);
+}
+bool SdlRenderer::spare(const Cached& c) const { return !c.ahead && c.frame + 1 < frame_; }
+
+void SdlRenderer::trim() {
+  size_t spareBytes = 0;
+  for (const auto& [path, k] : kept_)
+    if (spare(k)) spareBytes += k.bytes;
+  for (const auto& [key, c] : cache_)
+    if (spare(c)) spareBytes += c.bytes;
+  while (spareBytes > kSpareBudget) {
+    // The least recently used of either kind.
+    auto image = kept_.end();
     for (auto k = kept_.begin(); k != kept_.end(); ++k)
-      if (k->second.tex.use_count() == 1 &&
-          (oldest == kept_.end() || k->second.lastUse < oldest->second.lastUse))
-        oldest = k;
-    if (oldest == kept_.end()) break;
-    keptBytes_ -= oldest->second.bytes;
-    kept_.erase(oldest);
+      if (spare(k->second) && (image == kept_.end() || k->second.lastUse < image->second.lastUse)) image = k;
+    auto copy = cache_.end();
+    for (auto c = cache_.begin(); c != cache_.end(); ++c)
+      if (spare(c->second) && (copy == cache_.end() || c->second.lastUse < copy->second.lastUse)) copy = c;
+    if (image == kept_.end() && copy == cache_.end()) break;
+    if (copy == cache_.end() || (image != kept_.end() && image->second.lastUse < copy->second.lastUse)) {
+      spareBytes -= image->second.bytes;
+      keptBytes_ -= image->second.bytes;
+      kept_.erase(image);
+    } else {
+      spareBytes -= copy->second.bytes;
+      cachedBytes_ -= copy->second.bytes;
+      SDL_DestroyTexture(copy->second.tex);
+      cache_.erase(copy);
+    }
   }
 }
 
@@ -653,21 +692,18 @@ SDL_Texture* SdlRenderer::cached(const CacheKey& key) {
   auto it = cache_.find(key);
   if (it == cache_.end()) return nullptr;
   it->second.lastUse = ++useClock_;
+  if (!warming_) {
+    it->second.frame = frame_;
+    it->second.ahead = false;
+  }
   return it->second.tex;
 }
 
 void SdlRenderer::keepCached(const CacheKey& key, SDL_Texture* t, int w, int h) {
   const size_t bytes = size_t(w) * size_t(h) * 4;
-  while (!cache_.empty() && cachedBytes_ + bytes > kCacheBudget) {
-    auto oldest = cache_.begin();
-    for (auto it = cache_.begin(); it != cache_.end(); ++it)
-      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
-    SDL_DestroyTexture(oldest->second.tex);
-    cachedBytes_ -= oldest->second.bytes;
-    cache_.erase(oldest);
-  }
-  cache_[key] = Cached{t, bytes, ++useClock_};
+  cache_[key] = Cached{t, bytes, ++useClock_, frame_, warming_};
   cachedBytes_ += bytes;
+  trim();
 }
 
 bool SdlRenderer::stillSince(const CacheKey& key) {
@@ -734,7 +770,7 @@ SDL_Texture* SdlRenderer::drawnCopy(const CacheKey& key, int w, int h, bool cove
 SDL_Texture* SdlRenderer::scaledCopy(const SdlTexture& tex, const SDL_Rect& src, const PixelRect& to,
                                      const PixelRect& shown, bool mirrorX, bool mirrorY) {
   const int w = shown.width(), h = shown.height();
-  if (size_t(w) * size_t(h) * 4 > kCacheBudget / 4) return nullptr;
+  if (size_t(w) * size_t(h) * 4 > kLargestScaledCopy) return nullptr;
   // The image's place relative to the part kept.
   const PixelRect placed{to.x0 - shown.x0, to.y0 - shown.y0, to.x1 - shown.x0, to.y1 - shown.y0};
   const CacheKey key{0,
@@ -763,7 +799,7 @@ SDL_Texture* SdlRenderer::turnedCopy(const SdlTexture& tex, const SDL_Rect& src,
   x = static_cast<int>(std::floor(b.xMin));
   y = static_cast<int>(std::floor(b.yMin));
   const int w = static_cast<int>(std::ceil(b.xMax)) - x + 1, h = static_cast<int>(std::ceil(b.yMax)) - y + 1;
-  if (size_t(w) * size_t(h) * 4 > kCacheBudget / 8) return nullptr;
+  if (size_t(w) * size_t(h) * 4 > kLargestTurnedCopy) return nullptr;
   const Point at[4] = {
       {c[0].x - x, c[0].y - y}, {c[1].x - x, c[1].y - y}, {c[2].x - x, c[2].y - y}, {c[3].x - x, c[3].y - y}};
   const CacheKey key{2,

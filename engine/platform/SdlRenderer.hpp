@@ -49,6 +49,10 @@ class SdlRenderer : public Renderer {
   ~SdlRenderer() override;
 
   TexturePtr texture(const std::string& path) override;
+  // Images loaded ahead for the next screen, asked for after beginAhead(): kept, whatever the
+  // budget, until the images of the screen after it are asked for.
+  void beginAhead() { ++aheadBatch_; }
+  void loadAhead(const std::string& path);
   TexturePtr textTexture(const std::string& font, double pixelSize, const std::string& text) override;
   void drawTriangles(Texture* tex, const Vertex* v, int nv, const int* idx, int ni, BlendMode mode) override;
   void drawQuad(Texture* tex, const Point corners[4], const Color& tint, double alpha, double u0, double v0,
@@ -81,7 +85,9 @@ class SdlRenderer : public Renderer {
   // Draws nothing: makes the kept copies (scaled and turned images, gradients) that what `draw`
   // draws would be drawn from, over at most `budgetPx` of their pixels, so that a scene drawn
   // ahead of showing it shows at once from copies. False when the budget left some unmade.
-  bool warmCopies(long long budgetPx, const std::function<void(Renderer&)>& draw);
+  // `screen` names the screen drawn ahead: copies made ahead for another one before it are no
+  // longer kept for it.
+  bool warmCopies(const void* screen, long long budgetPx, const std::function<void(Renderer&)>& draw);
 
  private:
   // A drawing kept from frame to frame (software renderer only): an image scaled to the size
@@ -90,6 +96,8 @@ class SdlRenderer : public Renderer {
     SDL_Texture* tex = nullptr;
     size_t bytes = 0;
     uint64_t lastUse = 0;
+    uint64_t frame = 0;  // the last frame it was drawn in (or made in)
+    bool ahead = false;  // made ahead for the next screen and not drawn since
   };
   using CacheKey = std::array<int64_t, 10>;
   SDL_Texture* cached(const CacheKey& key);
@@ -145,6 +153,7 @@ class SdlRenderer : public Renderer {
   bool warming_ = false;
   long long warmLeft_ = 0;
   bool warmShort_ = false;
+  const void* aheadFor_ = nullptr;
   size_t cachedBytes_ = 0;
   uint64_t useClock_ = 0;
 
@@ -160,8 +169,15 @@ class SdlRenderer : public Renderer {
     TexturePtr tex;
     size_t bytes = 0;
     uint64_t lastUse = 0;
+    uint64_t ahead = 0;  // the batch loaded ahead it was asked for in last (0: none)
   };
+  uint64_t aheadBatch_ = 0;
   void keep(const std::string& path, const TexturePtr& tex);
+  // Whether nothing draws it now, and so it may be let go.
+  bool spare(const Kept& k) const;
+  bool spare(const Cached& c) const;
+  // Lets go of the least recently used of what may be let go until it fits the budget.
+  void trim();
   std::map<std::string, Kept> kept_;
   size_t keptBytes_ = 0;
   std::vector<std::string> filesRead_;
