@@ -43,12 +43,6 @@ std::string fourcc(std::uint32_t code) {
   return s;
 }
 
-CafResult fail(std::string message) {
-  CafResult r;
-  r.error = std::move(message);
-  return r;
-}
-
 std::int16_t fromFloat(double v) {
   if (!(v == v)) return 0;  // NaN
   v = std::clamp(v, -1.0, 1.0);
@@ -104,9 +98,21 @@ std::optional<std::string> checkDesc(const Desc& d) {
   return std::nullopt;
 }
 
+template <class Result>
+Result failWith(std::string message) {
+  Result r;
+  r.error = std::move(message);
+  return r;
+}
+
 }  // namespace
 
-CafResult readCaf(std::span<const std::uint8_t> bytes) {
+bool CafLayout::nativeSixteenBit() const {
+  return bits == 16 && !isFloat && little == (std::endian::native == std::endian::little);
+}
+
+CafLayoutResult readCafLayout(std::span<const std::uint8_t> bytes) {
+  auto fail = failWith<CafLayoutResult>;
   const std::size_t size = bytes.size();
   const std::uint8_t* base = bytes.data();
   if (size < kFileHeaderSize) return fail("file too short for a CAF header");
@@ -160,30 +166,42 @@ CafResult readCaf(std::span<const std::uint8_t> bytes) {
   if (!data) return fail("no 'data' chunk");
   if (auto problem = checkDesc(*desc)) return fail(*problem);
 
-  const int channels = static_cast<int>(desc->channels);
-  const int bits = static_cast<int>(desc->bits);
-  const int width = bits / 8;
-  const bool isFloat = (desc->flags & kFlagIsFloat) != 0;
-  const bool little = (desc->flags & kFlagIsLittleEndian) != 0;
-  const std::size_t frames = dataBytes / desc->bytesPerPacket;  // a partial last frame is dropped
+  CafLayout l;
+  l.sampleRate = std::max(1, static_cast<int>(std::lround(desc->sampleRate)));
+  l.channels = static_cast<int>(desc->channels);
+  l.bits = static_cast<int>(desc->bits);
+  l.isFloat = (desc->flags & kFlagIsFloat) != 0;
+  l.little = (desc->flags & kFlagIsLittleEndian) != 0;
+  l.dataOffset = static_cast<std::size_t>(data - base);
+  l.frames = dataBytes / desc->bytesPerPacket;  // a partial last frame is dropped
+  CafLayoutResult r;
+  r.layout = l;
+  return r;
+}
+
+CafResult readCaf(std::span<const std::uint8_t> bytes) {
+  const CafLayoutResult found = readCafLayout(bytes);
+  if (!found) return failWith<CafResult>(found.error);
+  const CafLayout& l = *found.layout;
+  const std::uint8_t* data = bytes.data() + l.dataOffset;
+  const int width = l.bits / 8;
 
   PcmSound out;
-  out.sampleRate = static_cast<int>(std::lround(desc->sampleRate));
-  if (out.sampleRate < 1) out.sampleRate = 1;
-  out.channels = channels;
-  out.samples.resize(frames * static_cast<std::size_t>(channels));
-  if (bits == 16 && !isFloat && little == (std::endian::native == std::endian::little)) {
+  out.sampleRate = l.sampleRate;
+  out.channels = l.channels;
+  out.samples.resize(l.frames * static_cast<std::size_t>(l.channels));
+  if (l.nativeSixteenBit()) {
     // Already the samples kept: one block copy.
     std::memcpy(out.samples.data(), data, out.samples.size() * sizeof(std::int16_t));
-  } else if (bits == 16 && !isFloat) {
+  } else if (l.bits == 16 && !l.isFloat) {
     for (std::size_t i = 0; i < out.samples.size(); ++i) {
       const std::uint8_t* p = data + 2 * i;
-      out.samples[i] = static_cast<std::int16_t>(little ? (p[1] << 8 | p[0]) : (p[0] << 8 | p[1]));
+      out.samples[i] = static_cast<std::int16_t>(l.little ? (p[1] << 8 | p[0]) : (p[0] << 8 | p[1]));
     }
   } else {
     const std::uint8_t* p = data;
     for (std::int16_t& s : out.samples) {
-      s = convertSample(p, bits, isFloat, little);
+      s = convertSample(p, l.bits, l.isFloat, l.little);
       p += width;
     }
   }
@@ -224,7 +242,7 @@ std::string lowerCaseExtension(const std::string& path) {
 
 CafResult readCafFile(const std::string& path) {
   auto bytes = readWholeFile(path);
-  if (!bytes) return fail("cannot open the file");
+  if (!bytes) return failWith<CafResult>("cannot open the file");
   return readCaf(*bytes);
 }
 

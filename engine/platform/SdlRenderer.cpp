@@ -85,7 +85,7 @@ constexpr int kHalvedFromPx = 256;
 // shows (with their half-size copies), and kept drawings neither drawn in this frame or the one
 // before nor made ahead for the next screen and not drawn yet. The least recently used go first.
 // What the current and the next screen draw is never let go for it.
-constexpr size_t kSpareBudget = 64u << 20;
+constexpr size_t kSpareBudget = 32u << 20;
 // The largest scaled and turned copies kept.
 constexpr size_t kLargestScaledCopy = 12u << 20;
 constexpr size_t kLargestTurnedCopy = 6u << 20;

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -142,43 +144,57 @@ void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class MixerStops : public ::testing::TestWithParam<StopCase> {};
 
-TEST_P(MixerStops, EndOverAFewMillisecondsInsteadOfAStep) {
-  const auto recording = (scratchDir() / (std::string(GetParam().name) + ".raw")).string();
+// What the disk driver wrote while `play` ran, as interleaved 16-bit stereo samples: in real time,
+// or as fast as the mixer goes.
+std::vector<std::int16_t> recordedWhile(const std::string& name, bool fast,
+                                        const std::function<void(Audio&)>& play) {
+  const auto recording = (scratchDir() / (name + ".raw")).string();
   const char* driver = std::getenv("SDL_AUDIODRIVER");
   const std::string before = driver ? driver : "";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+  if (fast) setenv("SDL_DISKAUDIODELAY", "0", 1);
   {
     auto audio = Audio::create(true);
     setenv("SDL_AUDIODRIVER", before.c_str(), 1);
-    ASSERT_TRUE(audio->isReal());
+    unsetenv("SDL_DISKAUDIODELAY");
+    EXPECT_TRUE(audio->isReal());
+    if (audio->isReal()) play(*audio);
+  }
+  std::ifstream f(recording, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
+TEST_P(MixerStops, EndOverAFewMillisecondsInsteadOfAStep) {
+  const auto samples = recordedWhile(GetParam().name, false, [](Audio& audio) {
     const std::vector<std::int16_t> level(4410, 16384), zeros(4410, 0);
     Desc d;
     const auto steady =
-        audio->loadSound(writeFile("steady.caf", CafBuilder().desc(d).data(s16le(level)).bytes()));
+        audio.loadSound(writeFile("steady.caf", CafBuilder().desc(d).data(s16le(level)).bytes()));
     const auto silence =
-        audio->loadSound(writeFile("silence.caf", CafBuilder().desc(d).data(s16le(zeros)).bytes()));
-    audio->setVolume(1);
+        audio.loadSound(writeFile("silence.caf", CafBuilder().desc(d).data(s16le(zeros)).bytes()));
+    audio.setVolume(1);
     PlayOptions o;
     o.channel = 1;
     o.loops = -1;
-    ASSERT_EQ(audio->play(steady, o), 1);
+    ASSERT_EQ(audio.play(steady, o), 1);
     auto wait = [&](Uint32 ms) {
       const Uint32 start = SDL_GetTicks();
       while (SDL_GetTicks() - start < ms) {
         SDL_Delay(5);
-        audio->update(SDL_GetTicks());
+        audio.update(SDL_GetTicks());
       }
     };
     wait(200);
-    GetParam().stop(*audio, 1, silence);
-    EXPECT_EQ(audio->isPlaying(1), GetParam().stillPlays);
+    GetParam().stop(audio, 1, silence);
+    EXPECT_EQ(audio.isPlaying(1), GetParam().stillPlays);
     wait(200);
-  }
-  std::ifstream f(recording, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> left(bytes.size() / 4);
-  for (size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], &bytes[i * 4], 2);
+  });
+  std::vector<std::int16_t> left(samples.size() / 2);
+  for (size_t i = 0; i < left.size(); ++i) left[i] = samples[2 * i];
   // The last sample still at the steady level, and the first one silent after it.
   size_t last = 0;
   for (size_t i = 0; i < left.size(); ++i)
@@ -189,6 +205,42 @@ TEST_P(MixerStops, EndOverAFewMillisecondsInsteadOfAStep) {
   ASSERT_LT(silent, left.size()) << "the sound never ended";
   EXPECT_GE(silent - last, 44100u * 4 / 1000) << "it ended in " << silent - last << " samples";
   EXPECT_LE(silent - last, 44100u * 20 / 1000) << "it ended in " << silent - last << " samples";
+}
+
+TEST(MixerLongTracks, ALongTrackInTheDevicesFormatPlaysEverySampleFromItsFile) {
+  // Seven seconds of stereo at 44.1 kHz, more than a megabyte: played from the file itself.
+  constexpr std::size_t kFrames = 44100 * 7;
+  std::vector<std::int16_t> track(kFrames * 2);
+  for (std::size_t i = 0; i < kFrames; ++i) {
+    track[2 * i] = static_cast<std::int16_t>(i % 20000 + 100);
+    track[2 * i + 1] = static_cast<std::int16_t>(-static_cast<int>(i % 17000) - 100);
+  }
+  Desc d;
+  d.channels = 2;
+  d.bytesPerPacket = 4;
+  const std::string file = writeFile("long.caf", CafBuilder().desc(d).data(s16le(track)).bytes());
+  bool completed = false;
+  const auto got = recordedWhile("long", true, [&](Audio& audio) {
+    const engine::Sound s = audio.loadSound(file);
+    ASSERT_TRUE(s.loaded());
+    EXPECT_NEAR(s.durationMs(), 7000.0, 0.1);
+    audio.setVolume(1);
+    PlayOptions o;
+    o.onComplete = [&](const AudioCompletion& c) { completed = c.completed; };
+    ASSERT_GT(audio.play(s, o), 0);
+    const Uint32 start = SDL_GetTicks();
+    while (!completed && SDL_GetTicks() - start < 60000) {
+      SDL_Delay(5);
+      audio.update(SDL_GetTicks());
+    }
+  });
+  EXPECT_TRUE(completed);
+  // Every sample reached the device, in order, as it is in the file.
+  const auto first = std::find(got.begin(), got.end(), track[0]);
+  ASSERT_NE(first, got.end()) << "the track never reached the device";
+  const auto at = static_cast<std::size_t>(first - got.begin());
+  ASSERT_GE(got.size() - at, track.size()) << "the recording ends before the track";
+  for (std::size_t i = 0; i < track.size(); ++i) ASSERT_EQ(got[at + i], track[i]) << "sample " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
