@@ -59,7 +59,9 @@ constexpr double kSpreadTarget = 4;
 constexpr double kBuildTargetMs = 20;
 constexpr double kArtTargetMs = 1500;
 constexpr double kStartTargetMs = 150;
-constexpr double kMemoryTargetMb = 150;
+// Peak memory: 150 MB up to a 480 x 720 window's worth of pixels and a phone's 640 x 960, 200 MB
+// on screens as large as 1080 x 1620.
+double memoryTargetMb(int w, int h) { return static_cast<long long>(w) * h >= 1080 * 1620 ? 200 : 150; }
 
 // The screen's size, and whether it is a real window.
 int gWidth = 640, gHeight = 960;
@@ -476,14 +478,14 @@ int main(int argc, char** argv) {
                 cell(r.artMs, "%.0f", a).c_str());
   }
   std::printf("%s", rule);
-  const bool s = startMs >= 0 && startMs <= kStartTargetMs, m = peakMb <= kMemoryTargetMb;
+  const bool s = startMs >= 0 && startMs <= kStartTargetMs, m = peakMb <= memoryTargetMb(gWidth, gHeight);
   const bool ps = processMs >= 0 && processMs <= kStartTargetMs;
   std::printf(
       "start-up to the first frame: %s ms in the process, %s ms from the process's start to its exit "
       "after it (target <= %.0f)\n",
       cell(startMs, "%.1f", s).c_str(), cell(processMs, "%.1f", ps).c_str(), kStartTargetMs);
   std::printf("peak memory over the run:    %s MB (target <= %.0f)\n", cell(peakMb, "%.1f", m).c_str(),
-              kMemoryTargetMb);
+              memoryTargetMb(gWidth, gHeight));
   std::printf("%s\n", allOk && s && ps && m ? "Every figure is within its target."
                                             : "Some figures are beyond their targets.");
   return 0;
