@@ -1,10 +1,11 @@
 #include "engine/audio/CafReader.hpp"
 
+#include "engine/audio/MappedFile.hpp"
+
 #include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace engine {
@@ -210,27 +211,6 @@ CafResult readCaf(std::span<const std::uint8_t> bytes) {
   return r;
 }
 
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
-  // One read of the size the file has, not a byte at a time.
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(f) : -1;
-  ok = size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    bytes.resize(static_cast<std::size_t>(size));
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-    // A file that grew meanwhile is read to its end.
-    for (std::uint8_t more[4096]; const std::size_t n = std::fread(more, 1, sizeof more, f);)
-      bytes.insert(bytes.end(), more, more + n);
-    ok = !std::ferror(f);
-  }
-  std::fclose(f);
-  if (!ok) return std::nullopt;
-  return bytes;
-}
-
 std::string lowerCaseExtension(const std::string& path) {
   const auto dot = path.find_last_of('.');
   const auto slash = path.find_last_of('/');
@@ -241,9 +221,9 @@ std::string lowerCaseExtension(const std::string& path) {
 }
 
 CafResult readCafFile(const std::string& path) {
-  auto bytes = readWholeFile(path);
-  if (!bytes) return failWith<CafResult>("cannot open the file");
-  return readCaf(*bytes);
+  const MappedFile file(path);
+  if (!file.ok()) return failWith<CafResult>("cannot open the file");
+  return readCaf(file.bytes());
 }
 
 }  // namespace engine

@@ -65,9 +65,6 @@ CafResult readCaf(std::span<const std::uint8_t> bytes);
 // Reads the file at `path` and parses it; a file that cannot be opened is an error too.
 CafResult readCafFile(const std::string& path);
 
-// Whole-file read shared by the sound loaders; nullopt when the file cannot be opened.
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path);
-
 // The file name's extension with its dot, in lower case ("" when there is none).
 std::string lowerCaseExtension(const std::string& path);
 
