@@ -19,6 +19,12 @@ namespace app {
 namespace fs = std::filesystem;
 
 namespace {
+// A wait on the progress database shows itself, and keeps the window alive, once it has lasted
+// this long.
+constexpr int kWaitNoticeAfterMs = 200;
+constexpr const char* kWaitMessage =
+    "Another program is using your progress file. The game goes on as soon as it is free.";
+
 // Stands in for the main menu until the front-end registers its own.
 engine::SceneModule placeholderMenu() {
   engine::SceneModule m;
@@ -39,11 +45,14 @@ engine::SceneModule placeholderMenu() {
 Game::Game(engine::Engine& engine, GameSetup setup) : engine_(engine), setup_(std::move(setup)) {}
 
 Game::~Game() {
+  globals().db.conn().setLockWaitHooks({});
+  globals().db.setSaveFailureHandler(nullptr);
   engine_.removeStepHook(engine::TickStep::Audio, audioHook_);
   engine_.input().removeSystemListener(systemToken_);
   engine_.input().removeMemoryWarningListener(memoryToken_);
   resetGlobals();
   network_.reset();
+  waitNotice_.reset();
   alerts_.reset();
   device_.reset();
 }
@@ -73,6 +82,7 @@ int Game::start() {
   g.scenes = std::make_unique<engine::SceneManager>(engine_);
   alerts_ = std::make_unique<engine::AlertOverlay>(engine_);
   g.alerts = alerts_.get();
+  waitNotice_ = std::make_unique<engine::WaitNotice>(engine_);
   auto backend = setup_.networkBackend
                      ? std::move(setup_.networkBackend)
                      : std::make_unique<engine::LocalGameNetworkBackend>(launch.documents, launch.offline);
@@ -97,6 +107,7 @@ int Game::start() {
   g.loading->setVisible(false);
 
   // The start step.
+  connectProgress();
   const DbInitResult dbr = g.db.init(launch.documents, launch.resources, existed);
   if (!dbr.ok) {
     std::fprintf(stderr, "%s\n", dbr.error.c_str());
@@ -123,12 +134,29 @@ int Game::start() {
   }
   // Said once, in the game, over the first scene: wins would be shown and never kept.
   if (dbr.readOnly)
-    alerts_->showAlertInTurn(
-        "Tumbix!", "Your progress cannot be saved: the game cannot write to " + g.db.path() + ".", {"OK"});
+    alerts_->showAlertInTurn("Tumbix!", "Your progress cannot be saved: " + dbr.readOnlyReason + ".", {"OK"});
   // The platform tells the game it has started once start-up is over.
   engine_.input().queueSystem(engine::SystemEventType::ApplicationStart);
   started_ = true;
   return 0;
+}
+
+void Game::connectProgress() {
+  Globals& g = globals();
+  // A moment's wait passes unseen, the window's events left for the next tick. A longer one
+  // shows what the game waits for, and the window goes on drawing and answering (what is
+  // touched then lands on the notice). Each screen has the whole wait anew.
+  g.db.conn().setLockWaitHooks({[this](int waitedMs) {
+                                  if (waitedMs < kWaitNoticeAfterMs) return true;
+                                  waitNotice_->show(kWaitMessage, waitedMs);
+                                  return engine_.keepAlive();
+                                },
+                                [this] { waitNotice_->hide(); }});
+  g.scenes->setBuildListener([](const std::string&) { db().conn().renewLockWait(); });
+  // Said once, in the game, as the start-up check says it; play goes on.
+  g.db.setSaveFailureHandler([this](const std::string& reason) {
+    alerts_->showAlertInTurn("Tumbix!", "Your progress could not be saved: " + reason + ".", {"OK"});
+  });
 }
 
 void Game::onSystemEvent(const engine::SystemEvent& e) {

@@ -10,6 +10,7 @@
 #include "engine/device/Alert.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/device/GameNetwork.hpp"
+#include "engine/device/WaitNotice.hpp"
 #include "engine/platform/Options.hpp"
 #include "engine/scene/SceneManager.hpp"
 
@@ -45,17 +46,21 @@ class Game {
   engine::Engine& engine() { return engine_; }
   engine::Device& device() { return *device_; }
   engine::AlertOverlay& alerts() { return *alerts_; }
+  engine::WaitNotice& waitNotice() { return *waitNotice_; }
   engine::GameNetwork& network() { return *network_; }
   // The first scene's name ("mainMenu", or "splash" on Android in the partner edition).
   std::string firstScene() const;
 
  private:
   void onSystemEvent(const engine::SystemEvent& e);
+  // How the progress database's waits and failed saves reach the player.
+  void connectProgress();
 
   engine::Engine& engine_;
   GameSetup setup_;
   std::unique_ptr<engine::Device> device_;
   std::unique_ptr<engine::AlertOverlay> alerts_;
+  std::unique_ptr<engine::WaitNotice> waitNotice_;
   std::unique_ptr<engine::GameNetwork> network_;
   engine::ListenerToken audioHook_, systemToken_, memoryToken_;
   bool started_ = false;

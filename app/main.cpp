@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   engine::SdlPlatform platform(eng, *opts);
   if (!platform.ok()) {
     std::fprintf(stderr, "tumbix: %s\n", platform.error().c_str());
-    return 1;
+    return platform.failureStatus();
   }
 
   app::GameSetup setup;

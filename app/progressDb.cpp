@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -63,37 +65,54 @@ std::string_view rangeClause(LevelRange r) {
   return "";
 }
 
-// Copies the shipped file over `target` through a temporary file in the same folder: written,
-// flushed to the disk, then renamed, so the target is never half written.
-bool copyFile(const fs::path& from, const fs::path& target, std::string& error) {
+// Words for the player for a system error of writing in `folder`.
+std::string writeErrorReason(int err, const fs::path& folder) {
+  if (err == ENOSPC || err == EDQUOT || err == EFBIG) return "the disk is full";
+  if (err == EACCES || err == EPERM || err == EROFS) return "the game cannot write to " + folder.string();
+  return std::strerror(err);
+}
+
+// Copies `from` over `target` through a temporary file in the same folder: written, flushed to
+// the disk, then renamed, so the target is never half written. Returns 0, or the system's error
+// (errno) with `error` naming the file and the reason.
+int copyFile(const fs::path& from, const fs::path& target, std::string& error) {
   std::ifstream in(from, std::ios::binary);
   if (!in) {
     error = "cannot read the game's progress database " + from.string();
-    return false;
+    return EIO;
   }
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) {
     error = "cannot read the game's progress database " + from.string();
-    return false;
+    return EIO;
   }
   const fs::path tmp = target.string() + ".tmp";
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) {
-    error = "cannot write in the documents folder " + target.parent_path().string();
-    return false;
+    const int err = errno;
+    error =
+        "cannot write in the documents folder " + target.parent_path().string() + ": " + std::strerror(err);
+    return err;
   }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
+  int err = 0;
+  auto check = [&](bool ok) {
+    if (!ok && err == 0) err = errno ? errno : EIO;
+    return ok;
+  };
+  errno = 0;
+  bool ok = check(std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
+  ok = check(std::fflush(f) == 0) && ok;
+  ok = check(::fsync(fileno(f)) == 0) && ok;
+  ok = check(std::fclose(f) == 0) && ok;
   std::error_code ec;
   if (ok) fs::rename(tmp, target, ec);
+  if (ok && ec) err = ec.value();
   if (!ok || ec) {
     fs::remove(tmp, ec);
-    error = "cannot write " + target.string();
-    return false;
+    error = "cannot write " + target.string() + ": " + std::strerror(err);
+    return err;
   }
-  return true;
+  return 0;
 }
 
 // The first free name for an old copy: "tumbix.db.bad", or "tumbix.db.bad.2", ".3", ...
@@ -285,10 +304,12 @@ std::optional<std::vector<std::string>> mendValues(engine::Database& db, const f
 
 // Whether the game can write the file and its folder: a change made and rolled back.
 bool canWrite(engine::Database& db) {
-  if (!db.exec("BEGIN IMMEDIATE")) return false;
-  const bool ok = db.exec("UPDATE system SET volume = volume + 1");
-  db.exec("ROLLBACK");
-  return ok;
+  bool wrote = false;
+  db.transaction([&] {
+    wrote = db.exec("UPDATE system SET volume = volume + 1");
+    return false;
+  });
+  return wrote;
 }
 
 }  // namespace
@@ -301,6 +322,7 @@ std::string ProgressDb::schemaProblem(engine::Database& db) {
 DbInitResult ProgressDb::init(const std::string& documentsDir, const std::string& resourcesDir,
                               bool existed) {
   DbInitResult r;
+  saveFailureTold_ = false;
   const fs::path docs(documentsDir);
   const fs::path target = docs / kDbFile;
   const fs::path shipped = fs::path(resourcesDir) / kDbFile;
@@ -316,7 +338,7 @@ DbInitResult ProgressDb::init(const std::string& documentsDir, const std::string
       return false;
     }
     std::string err;
-    if (!copyFile(shipped, target, err)) {
+    if (copyFile(shipped, target, err) != 0) {
       r.error = "tumbix: " + err;
       return false;
     }
@@ -362,6 +384,19 @@ DbInitResult ProgressDb::init(const std::string& documentsDir, const std::string
 
   bool copied = false;
   if (!existed) {
+    // A journal whose database is gone belongs to that file: SQLite would play its old pages
+    // into the fresh copy.
+    const fs::path journal = target.string() + "-journal";
+    if (fs::exists(journal, ec)) {
+      const fs::path dest = freeBadName(journal);
+      fs::rename(journal, dest, ec);
+      if (ec) {
+        r.error = "tumbix: cannot move the journal " + journal.string() + " aside: " + ec.message();
+        return r;
+      }
+      console("Database journal " + journal.string() + " has no database: moved aside as " +
+              dest.filename().string());
+    }
     console("Database not present :copying");
     if (!install()) return r;
     copied = true;
@@ -372,29 +407,32 @@ DbInitResult ProgressDb::init(const std::string& documentsDir, const std::string
   Found found = openAndCheck();
   if (found == Found::Locked) return r;
   if (found == Found::BadValues && !copied) {
-    // Keep the old file as it is, then mend the copy in use.
+    // Keep the old file as it is, then mend the copy in use. Where either cannot be done, the
+    // file is used as it is, never replaced: the progress in it stays.
     db_.close();
     const fs::path keptAs = freeBadName(target);
     std::string err;
-    if (!copyFile(target, keptAs, err)) {
-      r.error = "tumbix: cannot keep the old progress database aside: " + err;
-      return r;
+    if (const int copyError = copyFile(target, keptAs, err); copyError != 0) {
+      console("Database " + target.string() + " holds bad values (" + problem +
+              ") and cannot be kept aside to be mended: " + err);
+      return useReadOnly(target.string(), writeErrorReason(copyError, docs));
     }
     found = openAndCheck();
     if (found == Found::Locked) return r;
+    const auto failuresBefore = db_.failures();
     const auto mended = found == Found::BadValues ? mendValues(db_, shipped) : std::nullopt;
     if (mended) {
       console("Database " + target.string() + " held bad values, now mended: " + joined(*mended, "; ") +
               "; the old file is kept as " + keptAs.filename().string());
       found = Found::Sound;
     } else if (found == Found::BadValues) {
+      const std::string reason = db_.failures() != failuresBefore
+                                     ? failureReason()
+                                     : "the game cannot mend the values in " + target.string();
       db_.close();
-      fs::remove(target, ec);
-      console("Database " + target.string() + " could not be mended (" + problem +
-              "): the old file is kept as " + keptAs.filename().string() + ", copying afresh");
-      if (!install()) return r;
-      copied = true;
-      found = openAndCheck();
+      fs::remove(keptAs, ec);  // the same bytes as the file, which stays as it was
+      console("Database " + target.string() + " holds bad values (" + problem + ") that could not be mended");
+      return useReadOnly(target.string(), reason);
     }
   }
   if (found == Found::Damaged && !copied) {
@@ -412,11 +450,55 @@ DbInitResult ProgressDb::init(const std::string& documentsDir, const std::string
   if (!canWrite(db_)) {
     if (lockedOut(failuresBefore)) return r;
     r.readOnly = true;
-    console("Progress cannot be saved: " + target.string() + " or its folder cannot be written");
+    r.readOnlyReason = db_.lastFailure() == engine::Database::Failure::Full
+                           ? failureReason()
+                           : "the game cannot write to " + target.string();
+    saveFailureTold_ = true;
+    console("Progress cannot be saved: " + r.readOnlyReason);
   }
   db_.setLockWait(engine::Database::kDefaultLockWaitMs);
   r.ok = true;
   return r;
+}
+
+DbInitResult ProgressDb::useReadOnly(const std::string& path, const std::string& reason) {
+  DbInitResult r;
+  if (!db_.open(path, engine::Database::OpenMode::ReadOnly)) {
+    r.error = "tumbix: cannot open the progress database " + path + ": " + db_.lastError();
+    return r;
+  }
+  r.ok = r.readOnly = true;
+  r.readOnlyReason = reason;
+  saveFailureTold_ = true;
+  console("Progress cannot be saved: " + reason + "; " + path + " is used as it is, read-only");
+  db_.setLockWait(engine::Database::kDefaultLockWaitMs);
+  return r;
+}
+
+std::string ProgressDb::failureReason() const {
+  using F = engine::Database::Failure;
+  switch (db_.lastFailure()) {
+    case F::Full: return "the disk is full";
+    case F::ReadOnly: return "the game cannot write to " + db_.path();
+    case F::Lock: return "the progress database " + db_.path() + " is in use by another program";
+    case F::Io: return "the disk failed (" + db_.lastError() + ")";
+    case F::None:
+    case F::Other: break;
+  }
+  return db_.lastError();
+}
+
+bool ProgressDb::saved(bool ok, std::uint64_t failuresBefore) {
+  if (ok || !db_.isOpen() || db_.inTransaction() || db_.failures() == failuresBefore) return ok;
+  if (saveFailureTold_) return ok;
+  saveFailureTold_ = true;
+  if (onSaveFailure_) onSaveFailure_(failureReason());
+  return ok;
+}
+
+bool ProgressDb::transaction(const std::function<bool()>& fn) {
+  const auto before = db_.failures();
+  return saved(db_.transaction(fn), before);
 }
 
 std::optional<std::int64_t> ProgressDb::volume() {
@@ -426,7 +508,10 @@ std::optional<std::int64_t> ProgressDb::volume() {
   return rows.back().asInt("volume");
 }
 
-bool ProgressDb::setVolume(bool on) { return db_.exec("UPDATE system SET volume = ?", {on ? 1 : 0}); }
+bool ProgressDb::setVolume(bool on) {
+  const auto before = db_.failures();
+  return saved(db_.exec("UPDATE system SET volume = ?", {on ? 1 : 0}), before);
+}
 
 std::optional<std::int64_t> ProgressDb::rate() {
   bool ok = false;
@@ -435,9 +520,19 @@ std::optional<std::int64_t> ProgressDb::rate() {
   return rows.back().asInt("rate");
 }
 
-bool ProgressDb::setRate(std::int64_t value) { return db_.exec("UPDATE system SET rate = ?", {value}); }
+bool ProgressDb::setRate(std::int64_t value) {
+  const auto before = db_.failures();
+  return saved(db_.exec("UPDATE system SET rate = ?", {value}), before);
+}
 
 std::optional<engine::Row> ProgressDb::levelRow(int level, std::span<const LevelColumn> columns) {
+  bool failed = false;
+  return levelRow(level, columns, failed);
+}
+
+std::optional<engine::Row> ProgressDb::levelRow(int level, std::span<const LevelColumn> columns,
+                                                bool& failed) {
+  failed = false;
   if (columns.empty()) return std::nullopt;
   std::string sql = "SELECT ";
   for (size_t i = 0; i < columns.size(); ++i) {
@@ -447,6 +542,7 @@ std::optional<engine::Row> ProgressDb::levelRow(int level, std::span<const Level
   sql += " FROM level WHERE level_nbr = ?";
   bool ok = false;
   auto rows = db_.query(sql, {level}, ok);
+  failed = !ok;
   if (!ok || rows.empty()) return std::nullopt;
   return rows.back();
 }
@@ -464,7 +560,8 @@ bool ProgressDb::setLevelValue(int level, LevelColumn column, double value) {
     return false;
   }
   const std::string sql = "UPDATE level SET " + std::string(columnName(column)) + " = ? WHERE level_nbr = ?";
-  return db_.exec(sql, {engine::Value::number(value), level});
+  const auto before = db_.failures();
+  return saved(db_.exec(sql, {engine::Value::number(value), level}), before);
 }
 
 bool ProgressDb::unlockLevel(int level) { return setLevelValue(level, LevelColumn::Locked, 0); }
@@ -472,7 +569,8 @@ bool ProgressDb::unlockLevel(int level) { return setLevelValue(level, LevelColum
 std::optional<std::int64_t> ProgressDb::countLoss(int level, LevelColumn counter) {
   if (!isLossCounter(counter)) return std::nullopt;
   const std::string col(columnName(counter));
-  if (!db_.exec("UPDATE level SET " + col + " = " + col + " + 1 WHERE level_nbr = ?", {level}))
+  const auto before = db_.failures();
+  if (!saved(db_.exec("UPDATE level SET " + col + " = " + col + " + 1 WHERE level_nbr = ?", {level}), before))
     return std::nullopt;
   auto sum = sumLevels(counter);
   if (!sum) return std::nullopt;
@@ -491,7 +589,7 @@ std::optional<double> ProgressDb::sumLevels(LevelColumn column, LevelRange range
 }
 
 bool ProgressDb::resetProgress() {
-  return db_.transaction([&] {
+  return transaction([&] {
     return db_.exec(
                "UPDATE level SET locked = 1, best_time = 0, high_score = 0, total_time = 0, total_jumps = 0, "
                "total_win = 0, cat_lady = 0, electricity = 0, animal_control = 0, splat = 0, num_posters = "

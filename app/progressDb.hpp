@@ -51,8 +51,11 @@ enum class LevelRange { All, Stage1, Stage2, Stage3 };
 struct DbInitResult {
   bool ok = false;
   std::string error;  // one line naming the file or folder, when !ok
-  // Opened, but the game cannot write it (a read-only file or folder): progress is not saved.
+  // Opened, but the game cannot write it (a read-only file or folder, a full disk, a file it
+  // could not mend): progress is not saved.
   bool readOnly = false;
+  // Why, in words for the player ("the disk is full"), when readOnly.
+  std::string readOnlyReason;
 };
 
 class ProgressDb {
@@ -68,12 +71,24 @@ class ProgressDb {
   // file; a level's lock from the wins around it), and the console names them. A copy that is damaged beyond
   // that is moved aside under the same name and replaced by a fresh one. A file that another program holds
   // locked is waited for, and never taken for damaged: when the lock outlasts the wait, start-up fails with a
-  // line saying so and the file is left as it is.
+  // line saying so and the file is left as it is. A copy with bad values that cannot be kept aside
+  // or mended (a read-only file or folder, a full disk) is used as it is, read-only. A journal
+  // left beside a missing copy is moved aside before the fresh copy is made, so that SQLite never
+  // plays an old file's pages into it.
   DbInitResult init(const std::string& documentsDir, const std::string& resourcesDir, bool existed);
   void setStartupLockWait(int ms) { startupLockWaitMs_ = ms; }
 
   // What is wrong with an open database (empty when it holds what the game needs).
   static std::string schemaProblem(engine::Database& db);
+
+  // Called the first time in a run that a save fails (a write, or the work of a transaction, met
+  // a failure of the database), with why in words for the player; never again in that run, and
+  // not at all when start-up found that progress cannot be saved (it says so itself).
+  void setSaveFailureHandler(std::function<void(const std::string& reason)> fn) {
+    onSaveFailure_ = std::move(fn);
+  }
+  // Why the last failed statement failed, in words for the player.
+  std::string failureReason() const;
 
   bool isOpen() const { return db_.isOpen(); }
   void close() { db_.close(); }
@@ -92,7 +107,13 @@ class ProgressDb {
   // The named columns of one level's row; nullopt when there is no such row or on failure.
   std::optional<engine::Row> levelRow(int level, std::span<const LevelColumn> columns);
   std::optional<engine::Row> levelRow(int level, std::initializer_list<LevelColumn> columns) {
-    return levelRow(level, std::span<const LevelColumn>(columns.begin(), columns.size()));
+    bool failed = false;
+    return levelRow(level, columns, failed);
+  }
+  // As levelRow, with `failed` telling a statement that failed from a level without a row.
+  std::optional<engine::Row> levelRow(int level, std::span<const LevelColumn> columns, bool& failed);
+  std::optional<engine::Row> levelRow(int level, std::initializer_list<LevelColumn> columns, bool& failed) {
+    return levelRow(level, std::span<const LevelColumn>(columns.begin(), columns.size()), failed);
   }
   std::optional<double> levelValue(int level, LevelColumn column);
   // Writes one numeric column of one level (whole numbers as integers, others to 14 significant
@@ -110,10 +131,18 @@ class ProgressDb {
   bool resetProgress();
 
   // Runs fn in one transaction (rolled back on any failure).
-  bool transaction(const std::function<bool()>& fn) { return db_.transaction(fn); }
+  bool transaction(const std::function<bool()>& fn);
 
  private:
+  // Passes a write's outcome on; a write that failed on the database, outside a transaction
+  // (which tells for all its work), is told once.
+  bool saved(bool ok, std::uint64_t failuresBefore);
+  // Opens the documents copy as it is, read-only, for the reason given.
+  DbInitResult useReadOnly(const std::string& path, const std::string& reason);
+
   engine::Database db_;
+  std::function<void(const std::string&)> onSaveFailure_;
+  bool saveFailureTold_ = false;
   int startupLockWaitMs_ = kStartupLockWaitMs;
 };
 

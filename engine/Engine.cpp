@@ -64,7 +64,9 @@ void Engine::tick() {
   now_ = tickTimeMs(frame_);
   timers_.setNow(now_);
   tweens_.setNow(now_);
-  // 1. input, in arrival order; the overlay is touched before the stage.
+  // 1. input, in arrival order; the overlay is touched before the stage, and only on the screen.
+  const ScreenEdges e = display_.screenEdges();
+  input_.setScreen({e.left, e.top, e.right, e.bottom});
   input_.process({overlay_.get(), stage_.get()}, now_);
   // 2. timers, 3. tweens.
   timers_.update(now_);

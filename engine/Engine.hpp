@@ -82,6 +82,14 @@ class Engine {
   // Told by a display object being removed: ends its tweens and touch focus.
   void objectRemoved(DisplayObject* obj);
 
+  // While the game's thread waits on something outside it (another program's lock on a file),
+  // the platform keeps the window alive: it draws what is shown and takes the window's events,
+  // without running a tick. Touches and keys given meanwhile are dropped (they landed on
+  // whatever shows the wait). False when the player has asked to close the window: stop waiting.
+  // True, doing nothing, when no platform is installed.
+  bool keepAlive() { return keepAlive_ ? keepAlive_() : true; }
+  void setKeepAlive(std::function<bool()> fn) { keepAlive_ = std::move(fn); }
+
   // A request to end the run loop with an exit status.
   void requestQuit(int status = 0) {
     quit_ = true;
@@ -100,6 +108,7 @@ class Engine {
   Group* defaultParent_ = nullptr;
   ListenerList<std::function<void(const FrameEvent&)>> enterFrame_;
   ListenerList<std::function<void()>> steps_[static_cast<int>(TickStep::Count)];
+  std::function<bool()> keepAlive_;
   int64_t frame_ = 0;
   double now_ = 0;
   bool quit_ = false;

@@ -195,6 +195,9 @@ class PlayGame {
   bool react(engine::DisplayObject& other, levels::ObjType t, double fall);
   bool electrocute();
   bool fallOffLevel();
+  // A cat that has slipped through a gap between the borders meets the border of the side it
+  // left by, once, as if it had touched it.
+  void meetBorderBeyond();
   bool onWindowSprite(const engine::SpriteEvent& e);
   bool elecArcListener(const engine::SpriteEvent& e);
   bool animalControlCatch();
@@ -251,6 +254,8 @@ class PlayGame {
   void countUp(int k, int posters);
 
   std::shared_ptr<char> life_ = std::make_shared<char>(0);
+  // The scope of the scene this visit was built in.
+  engine::Scope::Ref scope_;
   engine::Physics* physics_ = nullptr;
   levels::LoadLevels* kit_ = nullptr;
   engine::ListenerToken frameToken_, keyToken_, skipToken_, wheelToken_;

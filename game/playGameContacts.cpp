@@ -678,6 +678,19 @@ bool PlayGame::electrocute() {
   return true;
 }
 
+void PlayGame::meetBorderBeyond() {
+  // A border met already has frozen the input, and with it the cat, until the level restarts.
+  if (inputFrozen) return;
+  auto& spr = catSprite();
+  auto* border = levelRecord->borderBeyond(spr.x(), spr.y());
+  if (!border) return;
+  engine::CollisionEvent e;
+  e.phase = engine::CollisionPhase::Began;
+  e.self = &spr;
+  e.other = border;
+  onCatCollision(e);
+}
+
 bool PlayGame::fallOffLevel() {
   if (inputFrozen) return true;
   inputFrozen = true;

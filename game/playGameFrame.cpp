@@ -14,6 +14,7 @@ void PlayGame::onPlayFrame() {
   auto& st = statics();
   auto& c = cat();
   auto& spr = catSprite();
+  meetBorderBeyond();
   // 1.
   if (variant.particles) engine::particles().update();
   // 2. The skyline grows as the camera zooms in (a level no larger than the screen never zooms).

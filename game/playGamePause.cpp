@@ -370,8 +370,10 @@ bool PlayGame::onSceneButton(engine::TouchEvent& e) {
   if (leaving) return true;
   auto* b = dynamic_cast<MenuButton*>(e.target);
   if (!b || !buttonBehaviour(*b, e)) return true;
-  leaving = true;
   sound("button");
+  // A button that names no scene only sounds.
+  if (b->scene.empty()) return true;
+  leaving = true;
   auto& g = app::globals();
   if (b->scene == "changeLevel") ++g.selectedLvl;
   const std::string target = b->scene == "levelSelectTransition" ? b->scene

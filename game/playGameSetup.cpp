@@ -144,6 +144,7 @@ double PlayGame::wholeLevelScale() const {
 
 PlayGame::PlayGame(const PlayVariant& v) : variant(v) {
   auto& eng = engine::Engine::get();
+  if (auto* s = engine::Scope::current()) scope_ = s->ref();
   // 1. Whatever the shared stashes hold last is stopped.
   app::cancelAllTimers();
   app::cancelAllTransitions();
@@ -198,6 +199,9 @@ PlayGame::PlayGame(const PlayVariant& v) : variant(v) {
 
 PlayGame::~PlayGame() {
   if (!leaving) leave();
+  // A direct change to the other play scene ends this visit while its scene still fades out:
+  // what the visit started there must not call into it any more.
+  if (auto* s = engine::Scope::resolve(scope_)) s->cancelTimers();
   for (auto* set : {&titleImpactSpriteSet, &playBirdsSpriteSet, &dirtSpriteSet, &sparksSpriteSet})
     if (*set) (*set)->sheet()->release();
 }

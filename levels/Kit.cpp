@@ -181,10 +181,10 @@ engine::GroupPtr LoadLevels::createSkyAndBorders(double W, double H) {
     double left, top, w, h;
   };
   const BorderRow rows[4] = {
-      {"topBorder", -100, -70, W + 100, 20},
-      {"bottomBorder", -200, H + 170, W + 200, H + 200},
-      {"leftBorder", -190, -60, 70, H + 100},
-      {"rightBorder", W + 70, -50, W + 100, H + 200},
+      {kBorderKeys[0], -100, -70, W + 100, 20},
+      {kBorderKeys[1], -200, H + 170, W + 200, H + 200},
+      {kBorderKeys[2], -190, -60, 70, H + 100},
+      {kBorderKeys[3], W + 70, -50, W + 100, H + 200},
   };
   for (const BorderRow& r : rows) {
     auto rect = disp.newRect(bg, r.left, r.top, r.w, r.h);

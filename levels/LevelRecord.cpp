@@ -102,4 +102,17 @@ std::vector<std::string> LayerGroup::keys() const {
   return out;
 }
 
+engine::DisplayObject* LevelRecord::borderBeyond(double x, double y) const {
+  if (!bg) return nullptr;
+  auto* top = bg->find(kBorderKeys[0]);
+  auto* bottom = bg->find(kBorderKeys[1]);
+  auto* left = bg->find(kBorderKeys[2]);
+  auto* right = bg->find(kBorderKeys[3]);
+  if (bottom && y > bottom->y() - bottom->height() / 2) return bottom;
+  if (right && x > right->x() - right->width() / 2) return right;
+  if (left && x < left->x() + left->width() / 2) return left;
+  if (top && y < top->y() + top->height() / 2) return top;
+  return nullptr;
+}
+
 }  // namespace levels

@@ -207,6 +207,10 @@ class LayerGroup : public engine::Group {
 };
 using LayerPtr = std::shared_ptr<LayerGroup>;
 
+// The keys of the four level borders in bg, in the order the kit makes them.
+inline constexpr std::array<const char*, 4> kBorderKeys{"topBorder", "bottomBorder", "leftBorder",
+                                                        "rightBorder"};
+
 // The whole world of one level as one display group. Its children, bottom to top, are also
 // its fields: skyBg, bg, mg, cat, fg. Level coordinates: origin at the level's top left, x to
 // the right, y down, the playing area 0..XMax by 0..YMax.
@@ -228,6 +232,12 @@ class LevelRecord : public engine::Group {
   bool isFocus = false;
 
   LayerGroup& layer(LayerId id) const { return id == LayerId::Fg ? *fg : id == LayerId::Mg ? *mg : *bg; }
+
+  // The four borders leave gaps (beside the right edge, below the right border, around the left
+  // one), through which a cat could fall for ever. This is the border of the side a point lies
+  // beyond, past the line of that border's inner edge (below the bottom border's top, right of
+  // the right border's left edge, ...), the bottom one first; null inside the frame they draw.
+  engine::DisplayObject* borderBeyond(double x, double y) const;
 };
 using LevelRecordPtr = std::shared_ptr<LevelRecord>;
 

@@ -238,11 +238,15 @@ void makeButton(const std::shared_ptr<Visit>& v, engine::Group& layer, int n, do
   std::optional<std::string> badge;
   app::ProgressDb& progress = app::db();
   if (progress.isOpen()) {
-    if (const auto r = progress.levelRow(n, {app::LevelColumn::Locked, app::LevelColumn::NumPosters})) {
-      if (r->asInt("locked") == 1) {
-        label = "locked";
-        playable = false;
-      }
+    bool failed = false;
+    const auto r = progress.levelRow(n, {app::LevelColumn::Locked, app::LevelColumn::NumPosters}, failed);
+    // A row that could not be read (another program holds the file past the wait), or a lock
+    // that is no number (in a file that could not be mended), never shows the level open.
+    if (failed || (r && (r->asInt("locked") == 1 || !r->get("locked").isNumber()))) {
+      label = "locked";
+      playable = false;
+    }
+    if (r) {
       const engine::Value& posters = r->get("num_posters");
       const double p = posters.asDouble(-1);
       if (posters.isNumber() && (p == 0 || p == 1 || p == 2 || p == 3))

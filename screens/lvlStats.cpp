@@ -102,6 +102,8 @@ engine::GroupPtr create(const engine::SceneParams& params) {
     });
   };
   attachPress(play, rule);
+  // Which level's figures show, for whoever watches the console.
+  consoleLine("lvlStats: level " + std::to_string(selectedLvl()));
   return group;
 }
 }  // namespace

@@ -133,6 +133,13 @@ void SDLCALL masterRamp(void*, Uint8* stream, int len) {
   masterGain = ramp(stream, len, masterGain, (target > masterGain ? 1.0f : -1.0f) / kFadeFrames);
 }
 
+// A sound started while the master volume is 0 or on its way there: silent while it stays so.
+// The final mix's ramp fades out only what played before, and would let the new sound's first
+// milliseconds through.
+void SDLCALL muteEffect(int, void* stream, int len, void*) {
+  if (masterTarget.load() == 0) std::memset(stream, 0, static_cast<std::size_t>(len));
+}
+
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& error) {
@@ -352,9 +359,13 @@ int MixerAudioBackend::play(const SoundData* sound, int channel, int loops, int 
   }
   fades[static_cast<std::size_t>(m)].done.store(false);
   owners[static_cast<std::size_t>(m)].store(channel);
+  // Registered on the idle channel before the play, so that not one buffer of it is mixed
+  // unmuted; the mixer drops a channel's effects when its play ends.
+  const bool muted = masterTarget.load() == 0 && Mix_RegisterEffect(m, &muteEffect, nullptr, nullptr) != 0;
   const int used =
       fadeInMs > 0 ? Mix_FadeInChannel(m, chunk, loops, fadeInMs) : Mix_PlayChannel(m, chunk, loops);
   if (used < 0) {
+    if (muted) Mix_UnregisterEffect(m, &muteEffect);
     owners[static_cast<std::size_t>(m)].store(0);
     return 0;
   }

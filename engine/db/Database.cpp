@@ -1,10 +1,14 @@
 #include "engine/db/Database.hpp"
 
+#include <signal.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <variant>
@@ -19,9 +23,33 @@ bool isLock(int rc) {
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-// A lock SQLite gives up on at once (to break a deadlock between two waiting connections)
-// is tried again after this pause, until the lock wait has passed.
+// How long one pause of a lock wait lasts: SQLite tries again after it, and the hooks are
+// called before it.
 constexpr auto kRetryPause = std::chrono::milliseconds(5);
+
+Database::Failure failureOf(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Database::Failure::Lock;
+    case SQLITE_FULL: return Database::Failure::Full;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:  // in a statement: its journal cannot be made in the folder
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return Database::Failure::ReadOnly;
+    case SQLITE_IOERR: return Database::Failure::Io;
+    default: return Database::Failure::Other;
+  }
+}
+
+// A write past the file-size limit (RLIMIT_FSIZE) raises SIGXFSZ, which kills the process
+// unless it is handled; ignored, the write fails with EFBIG and SQLite reports it.
+void ignoreFileSizeSignal() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction now {};
+    if (sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) std::signal(SIGXFSZ, SIG_IGN);
+  });
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -82,34 +110,36 @@ bool onlyTrivia(sqlite3* db, const char* tail, const char* end) {
 
 Database::~Database() { close(); }
 
-Database::Database(Database&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)),
-      path_(std::move(other.path_)),
-      lastError_(std::move(other.lastError_)),
-      failures_(other.failures_),
-      depth_(std::exchange(other.depth_, 0)),
-      lockWaitMs_(other.lockWaitMs_),
-      lastWasLock_(other.lastWasLock_) {
+void Database::moveFrom(Database& other) {
+  db_ = std::exchange(other.db_, nullptr);
+  path_ = std::move(other.path_);
   other.path_.clear();
+  lastError_ = std::move(other.lastError_);
+  failures_ = other.failures_;
+  depth_ = std::exchange(other.depth_, 0);
+  lockWaitMs_ = other.lockWaitMs_;
+  lockWaitLeft_ = other.lockWaitLeft_;
+  lastFailure_ = other.lastFailure_;
+  lostFailure_ = other.lostFailure_;
+  hooks_ = std::move(other.hooks_);
+  waiting_ = false;
+  // SQLite calls back the object that owns the connection now.
+  if (db_) sqlite3_busy_handler(db_, &Database::onBusy, this);
 }
+
+Database::Database(Database&& other) noexcept { moveFrom(other); }
 
 Database& Database::operator=(Database&& other) noexcept {
   if (this != &other) {
     close();
-    db_ = std::exchange(other.db_, nullptr);
-    path_ = std::move(other.path_);
-    other.path_.clear();
-    lastError_ = std::move(other.lastError_);
-    failures_ = other.failures_;
-    depth_ = std::exchange(other.depth_, 0);
-    lockWaitMs_ = other.lockWaitMs_;
-    lastWasLock_ = other.lastWasLock_;
+    moveFrom(other);
   }
   return *this;
 }
 
 bool Database::open(const std::string& path, OpenMode mode) {
   close();
+  ignoreFileSizeSignal();
   int flags = 0;
   switch (mode) {
     case OpenMode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
@@ -121,28 +151,27 @@ bool Database::open(const std::string& path, OpenMode mode) {
   if (rc != SQLITE_OK) {
     std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
     sqlite3_close_v2(handle);
-    openFailed(path, message, isLock(rc));
+    openFailed(path, message, failureOf(rc));
     return false;
   }
-  sqlite3_busy_timeout(handle, lockWaitMs_);
+  sqlite3_busy_handler(handle, &Database::onBusy, this);
   sqlite3_extended_result_codes(handle, 1);
 
   // SQLite reads the file lazily; read its schema now so a file that is not a database is
   // reported here rather than by whichever statement happens to come first.
   sqlite3_stmt* probe = nullptr;
   rc = sqlite3_prepare_v2(handle, "SELECT count(*) FROM sqlite_schema", -1, &probe, nullptr);
-  const auto deadline = Clock::now() + std::chrono::milliseconds(lockWaitMs_);
   while (true) {
     if (probe) rc = sqlite3_step(probe);
-    if (!probe || !isLock(rc) || Clock::now() >= deadline) break;
+    if (!probe || !isLock(rc) || !keepWaiting()) break;
     sqlite3_reset(probe);
-    std::this_thread::sleep_for(kRetryPause);
   }
+  endWait();
   if (rc != SQLITE_ROW) {
     std::string message = sqlite3_errmsg(handle);
     sqlite3_finalize(probe);
     sqlite3_close_v2(handle);
-    openFailed(path, message, isLock(rc));
+    openFailed(path, message, failureOf(rc));
     return false;
   }
   sqlite3_finalize(probe);
@@ -164,20 +193,59 @@ void Database::close() {
 
 void Database::setLockWait(int ms) {
   lockWaitMs_ = ms < 0 ? 0 : ms;
-  if (db_) sqlite3_busy_timeout(db_, lockWaitMs_);
+  renewLockWait();
 }
 
-void Database::openFailed(const std::string& path, const std::string& message, bool lock) {
+void Database::renewLockWait() { lockWaitLeft_ = std::chrono::milliseconds(lockWaitMs_); }
+
+int Database::lockWaitLeft() const {
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(lockWaitLeft_).count());
+}
+
+int Database::onBusy(void* self, int /*count*/) {
+  return static_cast<Database*>(self)->keepWaiting() ? 1 : 0;
+}
+
+bool Database::keepWaiting() {
+  const auto now = Clock::now();
+  if (waiting_) {
+    lockWaitLeft_ -= now - waitCharged_;
+    waitCharged_ = now;
+  }
+  if (lockWaitLeft_ <= Clock::duration::zero()) {
+    lockWaitLeft_ = Clock::duration::zero();
+    return false;
+  }
+  if (!waiting_) {
+    waiting_ = true;
+    waitBegan_ = waitCharged_ = now;
+  }
+  if (hooks_.waiting) {
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - waitBegan_);
+    if (!hooks_.waiting(static_cast<int>(waited.count()))) return false;
+  }
+  std::this_thread::sleep_for(std::min<Clock::duration>(kRetryPause, lockWaitLeft_));
+  return true;
+}
+
+void Database::endWait() {
+  if (!waiting_) return;
+  waiting_ = false;
+  lockWaitLeft_ = std::max(Clock::duration::zero(), lockWaitLeft_ - (Clock::now() - waitCharged_));
+  if (hooks_.ended) hooks_.ended();
+}
+
+void Database::openFailed(const std::string& path, const std::string& message, Failure kind) {
   lastError_ = message;
-  lastWasLock_ = lock;
+  lastFailure_ = kind;
   ++failures_;
   std::fprintf(stderr, "database: cannot open %s: %s\n", path.c_str(), message.c_str());
   std::fflush(stderr);
 }
 
-void Database::fail(std::string_view sql, const std::string& message, bool lock) {
+void Database::fail(std::string_view sql, const std::string& message, Failure kind) {
   lastError_ = message;
-  lastWasLock_ = lock;
+  lastFailure_ = kind;
   ++failures_;
   // One line per failure, however the statement was laid out.
   std::string text(sql);
@@ -193,6 +261,10 @@ bool Database::run(std::string_view sql, const Params& params, std::vector<Row>*
     fail(sql, "the database is not open");
     return false;
   }
+  if (depth_ > 0 && sqlite3_get_autocommit(db_)) {
+    fail(sql, "the transaction was rolled back by the database; nothing more runs in it", lostFailure_);
+    return false;
+  }
   const char* begin = sql.data();
   const char* end = begin + sql.size();
   sqlite3_stmt* raw = nullptr;
@@ -200,7 +272,7 @@ bool Database::run(std::string_view sql, const Params& params, std::vector<Row>*
   int rc = sqlite3_prepare_v2(db_, begin, static_cast<int>(sql.size()), &raw, &tail);
   Stmt stmt(raw);
   if (rc != SQLITE_OK) {
-    fail(sql, sqlite3_errmsg(db_));
+    fail(sql, sqlite3_errmsg(db_), failureOf(rc));
     return false;
   }
   if (!stmt) {
@@ -228,7 +300,6 @@ bool Database::run(std::string_view sql, const Params& params, std::vector<Row>*
   std::shared_ptr<std::vector<std::string>> names;
   int columns = sqlite3_column_count(stmt.get());
   std::vector<Row> rows;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(lockWaitMs_);
   while (true) {
     rows.clear();
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
@@ -248,12 +319,15 @@ bool Database::run(std::string_view sql, const Params& params, std::vector<Row>*
     // Outside a transaction a statement that met a lock has undone itself and may run again;
     // so may a COMMIT. Inside a transaction the caller's work is rolled back instead.
     const bool mayRetry = sqlite3_get_autocommit(db_) || isCommit(sql);
-    if (!isLock(rc) || !mayRetry || Clock::now() >= deadline) break;
+    if (!isLock(rc) || !mayRetry || !keepWaiting()) break;
     sqlite3_reset(stmt.get());
-    std::this_thread::sleep_for(kRetryPause);
   }
+  endWait();
   if (rc != SQLITE_DONE) {
-    fail(sql, sqlite3_errmsg(db_), isLock(rc));
+    const Failure kind = failureOf(rc);
+    // A transaction SQLite has just rolled back by itself: what refuses the rest says why.
+    if (depth_ > 0 && sqlite3_get_autocommit(db_)) lostFailure_ = kind;
+    fail(sql, sqlite3_errmsg(db_), kind);
     return false;
   }
   if (out) *out = std::move(rows);
@@ -278,14 +352,17 @@ bool Database::transaction(const std::function<bool()>& fn) {
   if (!exec(nested ? "SAVEPOINT nested_work" : "BEGIN IMMEDIATE")) return false;
   ++depth_;
   const std::uint64_t failuresBefore = failures_;
+  // Whether SQLite still has the transaction open (it rolls back by itself on some failures).
+  auto stillOpen = [&] { return db_ && !sqlite3_get_autocommit(db_); };
 
   auto undo = [&] {
     --depth_;
+    if (!stillOpen()) return;  // nothing is left to undo
     if (nested) {
       exec("ROLLBACK TO nested_work");
       exec("RELEASE nested_work");
       // The outer work goes on; a failed statement in here also fails it, through the count.
-    } else if (db_ && !sqlite3_get_autocommit(db_)) {
+    } else {
       exec("ROLLBACK");
     }
   };
@@ -304,13 +381,13 @@ bool Database::transaction(const std::function<bool()>& fn) {
     depth_ = 0;
     return false;
   }
-  if (!keep || failures_ != failuresBefore) {
+  if (!keep || failures_ != failuresBefore || !stillOpen()) {
     undo();
     return false;
   }
   --depth_;
   if (!exec(nested ? "RELEASE nested_work" : "COMMIT")) {
-    if (!nested && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+    if (!nested && stillOpen()) exec("ROLLBACK");
     return false;
   }
   return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,8 +20,18 @@ namespace engine {
 // open every statement is such a logged failure, never a crash.
 //
 // Another connection's lock (another copy of the game on the same file) is waited out: a
-// statement that finds the file busy or locked is tried again until the lock wait has passed,
-// and only then fails.
+// statement that finds the file busy or locked is tried again until the lock wait is spent, and
+// only then fails. The lock wait is one allowance for all statements together, until it is
+// renewed (the game renews it for each screen), so many statements in a row never wait many
+// times over. While a statement waits, the hooks are called every few milliseconds: the game
+// keeps its window drawing and answering there.
+//
+// A transaction that SQLite ends by itself (it rolls back on a full disk, some I/O and memory
+// failures) takes no further statement: each one is refused until the transaction is left, so
+// the rest of the work is never committed piecemeal.
+//
+// Opening a connection makes a write beyond the process's file-size limit fail as a statement
+// instead of killing the game (SIGXFSZ is ignored unless the program handles it itself).
 class Database {
  public:
   enum class OpenMode {
@@ -35,6 +46,25 @@ class Database {
     std::string type;  // the declared type as written ("INTEGER", "REAL", "TEXT", "" if none)
     bool notNull = false;
     bool primaryKey = false;
+  };
+
+  // What kind of fault the last failure was.
+  enum class Failure {
+    None,
+    Lock,      // another connection holds the file, past the lock wait
+    Full,      // the disk (or the file's size limit) is full
+    ReadOnly,  // the file, its folder or the connection cannot be written
+    Io,        // the disk failed to read or write
+    Other,     // the statement, the file's contents, or anything else
+  };
+
+  // Called while a statement or an open waits out another connection's lock.
+  struct LockWaitHooks {
+    // Every few milliseconds of the wait, with how long it has lasted so far; false gives up
+    // the wait (the statement then fails as a lock).
+    std::function<bool(int waitedMs)> waiting;
+    // Once, when a wait that was told to `waiting` is over (however it ended).
+    std::function<void()> ended;
   };
 
   static constexpr int kDefaultLockWaitMs = 10000;
@@ -64,6 +94,8 @@ class Database {
   // Runs fn between BEGIN IMMEDIATE and COMMIT. Everything fn did is rolled back when fn returns
   // false, throws (the exception goes on), or any statement run on this connection inside it
   // failed. Returns true only when the work was committed. A nested call becomes a savepoint.
+  // Once SQLite has rolled the transaction back by itself, every further statement in fn is
+  // refused.
   bool transaction(const std::function<bool()>& fn);
   bool inTransaction() const { return depth_ > 0; }
 
@@ -76,19 +108,33 @@ class Database {
   const std::string& lastError() const { return lastError_; }
   // How many statements have failed on this connection so far.
   std::uint64_t failures() const { return failures_; }
-  // Whether the last failure (of open or a statement) was another connection's lock rather than
-  // a fault of the file or the statement.
-  bool lastFailureWasLock() const { return lastWasLock_; }
+  // What kind of fault the last failure (of open or a statement) was; None before any.
+  Failure lastFailure() const { return lastFailure_; }
+  // Whether it was another connection's lock rather than a fault of the file or the statement.
+  bool lastFailureWasLock() const { return lastFailure_ == Failure::Lock; }
 
-  // How long a statement waits out another connection's lock; also for the next open.
+  // How long statements (and the next open) may wait out other connections' locks, all
+  // together, from now until the wait is renewed. Sets the allowance and renews it.
   void setLockWait(int ms);
   int lockWait() const { return lockWaitMs_; }
+  // Gives the whole allowance again.
+  void renewLockWait();
+  // What is left of the allowance, in milliseconds.
+  int lockWaitLeft() const;
+  void setLockWaitHooks(LockWaitHooks hooks) { hooks_ = std::move(hooks); }
+  const LockWaitHooks& lockWaitHooks() const { return hooks_; }
 
  private:
   // Prepares, binds, steps to the end; rows go to out when it is given.
   bool run(std::string_view sql, const Params& params, std::vector<Row>* out);
-  void fail(std::string_view sql, const std::string& message, bool lock = false);
-  void openFailed(const std::string& path, const std::string& message, bool lock);
+  void fail(std::string_view sql, const std::string& message, Failure kind = Failure::Other);
+  void openFailed(const std::string& path, const std::string& message, Failure kind);
+  // One pause of a lock wait: false when the allowance is spent or the hooks give up.
+  bool keepWaiting();
+  // Ends the wait under way, if any: its time is taken from the allowance and the hooks told.
+  void endWait();
+  static int onBusy(void* self, int count);
+  void moveFrom(Database& other);
 
   sqlite3* db_ = nullptr;
   std::string path_;
@@ -96,7 +142,14 @@ class Database {
   std::uint64_t failures_ = 0;
   int depth_ = 0;
   int lockWaitMs_ = kDefaultLockWaitMs;
-  bool lastWasLock_ = false;
+  std::chrono::steady_clock::duration lockWaitLeft_ = std::chrono::milliseconds(kDefaultLockWaitMs);
+  Failure lastFailure_ = Failure::None;
+  // Why SQLite ended the open transaction by itself.
+  Failure lostFailure_ = Failure::Other;
+  LockWaitHooks hooks_;
+  // The wait under way: when it began, and when its time was last taken from the allowance.
+  bool waiting_ = false;
+  std::chrono::steady_clock::time_point waitBegan_, waitCharged_;
 };
 
 }  // namespace engine

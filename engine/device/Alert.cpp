@@ -8,8 +8,7 @@ namespace engine {
 
 namespace {
 constexpr double kPad = 16, kTitleSize = 18, kMessageSize = 14, kButtonH = 40, kGap = 8;
-const Color kPanel{0.96, 0.96, 0.97, 0.98};
-const Color kInk{0.1, 0.1, 0.12, 1};
+const Color kInk = overlaykit::kPanelInk;
 const Color kButton{0.2, 0.45, 0.85, 1};
 const Color kButtonDown{0.12, 0.3, 0.62, 1};
 const Color kButtonInk{1, 1, 1, 1};
@@ -49,12 +48,8 @@ bool AlertOverlay::showAlert(const std::string& title, const std::string& messag
 
   group_ = std::make_shared<Group>();
   group_->name = "alert";
-  overlaykit::addScreenCover(*group_, Color{0, 0, 0, 0.45}, cw, ch);
-  auto panel = std::make_shared<Rect>(kPanelWidth, panelH);
-  panel->setPosition(cx, top + panelH / 2);
-  panel->setFillColor(kPanel);
-  panel->setCornerRadius(12);
-  group_->insert(panel);
+  overlaykit::addScreenCover(*group_, overlaykit::kScreenDim, cw, ch);
+  overlaykit::addPanel(*group_, kPanelWidth, panelH, cx, top + panelH / 2);
   double y = overlaykit::addLines(*group_, titleLines, cx, top + kPad, kTitleSize, kInk);
   y = overlaykit::addLines(*group_, lines_, cx, y + kGap, kMessageSize, kInk);
 

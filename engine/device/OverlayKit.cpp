@@ -41,6 +41,15 @@ std::shared_ptr<Rect> addScreenCover(Group& parent, Color fill, int contentW, in
   return r;
 }
 
+std::shared_ptr<Rect> addPanel(Group& parent, double width, double height, double cx, double cy) {
+  auto panel = std::make_shared<Rect>(width, height);
+  panel->setPosition(cx, cy);
+  panel->setFillColor(kPanelFill);
+  panel->setCornerRadius(12);
+  parent.insert(panel);
+  return panel;
+}
+
 double addLines(Group& parent, const std::vector<std::string>& lines, double x, double top, double size,
                 Color color) {
   const double lh = lineHeight(size);

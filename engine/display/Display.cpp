@@ -1,6 +1,7 @@
 #include "engine/display/Display.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -16,12 +17,20 @@ void Display::setWindowSize(int pxW, int pxH) {
   scale_ = std::min(static_cast<double>(winW_) / contentW_, static_cast<double>(winH_) / contentH_);
   offX_ = (winW_ - contentW_ * scale_) / 2;
   offY_ = (winH_ - contentH_ * scale_) / 2;
+  // The content area fits in the window, and every screen shape between the widest and the
+  // tallest holds it: the screen is never smaller than the content.
+  const int sw = std::min(winW_, static_cast<int>(std::lround(winH_ * kWidestScreen)));
+  const int sh = std::min(winH_, static_cast<int>(std::lround(winW_ / kTallestScreen)));
+  screen_.x0 = (winW_ - sw) / 2;
+  screen_.y0 = (winH_ - sh) / 2;
+  screen_.x1 = screen_.x0 + sw;
+  screen_.y1 = screen_.y0 + sh;
   if (changed) resized_.dispatch();
 }
 
 ScreenEdges Display::screenEdges() const {
-  const double left = screenOriginX(), top = screenOriginY();
-  return {left, top, left + winW_ / scale_, top + winH_ / scale_};
+  const Point tl = screenToContent(screen_.x0, screen_.y0), br = screenToContent(screen_.x1, screen_.y1);
+  return {tl.x, tl.y, br.x, br.y};
 }
 
 void Display::placeByScreenEdges(const DisplayPtr& obj, EdgePlacement place) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/display/DisplayObject.hpp"
+#include "engine/display/Renderer.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/time/Listeners.hpp"
 
@@ -21,8 +22,20 @@ struct ScreenEdges {
 
 // The content area (320 x 480 by default), letterboxed and centred in the window, and the
 // constructors of display objects.
+//
+// The game's screen is the window as far as a phone or tablet held upright could be: the window,
+// narrowed to the widest such screen (3:4) or cut to the tallest (9:16), centred on the content
+// area. Everything the game shows, places by the screen's edges and is touched on lies inside it;
+// the bands of a window of another shape beside or above and below it show the backdrop alone, one
+// quiet colour, and take no touch.
 class Display {
  public:
+  // Width to height of the widest and of the tallest screen.
+  static constexpr double kWidestScreen = 3.0 / 4.0;
+  static constexpr double kTallestScreen = 9.0 / 16.0;
+  // What the bands show.
+  static constexpr Color kBandColor{22 / 255.0, 24 / 255.0, 31 / 255.0, 1};
+
   Display(int contentW, int contentH) : contentW_(contentW), contentH_(contentH) {
     setWindowSize(contentW, contentH);
   }
@@ -47,8 +60,10 @@ class Display {
   double contentScaleX() const { return 1.0 / scale_; }
   double contentScaleY() const { return 1.0 / scale_; }
   // Content coordinates of the screen's top-left corner (negative beside a letterbox).
-  double screenOriginX() const { return -offX_ / scale_; }
-  double screenOriginY() const { return -offY_ / scale_; }
+  double screenOriginX() const { return (screen_.x0 - offX_) / scale_; }
+  double screenOriginY() const { return (screen_.y0 - offY_) / scale_; }
+  // The screen's pixels in the window.
+  const PixelRect& screenPixels() const { return screen_; }
   // The visible content size under letterbox scaling.
   double viewableContentWidth() const { return contentW_; }
   double viewableContentHeight() const { return contentH_; }
@@ -98,6 +113,7 @@ class Display {
   int contentW_, contentH_;
   int winW_ = 0, winH_ = 0;
   double scale_ = 1, offX_ = 0, offY_ = 0;
+  PixelRect screen_;
   std::string resources_;
   mutable std::map<std::string, bool> fileCache_;
   mutable std::set<std::string> reported_;

@@ -266,7 +266,8 @@ void Group::draw(Renderer& r, const Affine& world, double alpha) const {
   size_t first = 0;
   if (alpha >= 1 && children_.size() > 1) {
     const double stretch = std::max(std::hypot(world.a, world.b), std::hypot(world.c, world.d));
-    const double sw = r.screenWidth(), sh = r.screenHeight();
+    const PixelRect seen = r.visibleArea();
+    const double sw = seen.width(), sh = seen.height();
     for (size_t i = children_.size(); i-- > 1;) {
       const DisplayObject& c = *children_[i];
       if (c.isGroup() || !c.isVisible() || c.alpha() < 1) continue;

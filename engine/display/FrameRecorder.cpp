@@ -105,12 +105,13 @@ PixelRect FrameRecorder::boundsOf(const float* xs, const float* ys, int n, size_
     y0 = std::min(y0, y);
     y1 = std::max(y1, y);
   }
-  const int w = screenWidth(), h = screenHeight();
-  if (!(x1 >= 0 && y1 >= 0 && x0 <= w && y0 <= h)) return {};  // off screen (or not a number)
-  return {std::max(0, static_cast<int>(std::floor(x0)) - kMargin),
-          std::max(0, static_cast<int>(std::floor(y0)) - kMargin),
-          std::min(w, static_cast<int>(std::ceil(x1)) + kMargin),
-          std::min(h, static_cast<int>(std::ceil(y1)) + kMargin)};
+  const PixelRect seen = visibleArea();
+  if (!(x1 >= seen.x0 && y1 >= seen.y0 && x0 <= seen.x1 && y0 <= seen.y1))
+    return {};  // unseen (or not a number)
+  return {std::max(seen.x0, static_cast<int>(std::floor(x0)) - kMargin),
+          std::max(seen.y0, static_cast<int>(std::floor(y0)) - kMargin),
+          std::min(seen.x1, static_cast<int>(std::ceil(x1)) + kMargin),
+          std::min(seen.y1, static_cast<int>(std::ceil(y1)) + kMargin)};
 }
 
 PixelRect FrameRecorder::boundsOf(const Point corners[4]) const {
@@ -222,7 +223,7 @@ bool FrameRecorder::alike(const Call& a, const Frame& fa, const Call& b, const F
 std::vector<PixelRect> FrameRecorder::damage() const {
   const int w = screenWidth(), h = screenHeight();
   const PixelRect screen{0, 0, w, h};
-  if (!hasShown_ || w != shownW_ || h != shownH_) return {screen};
+  if (!hasShown_ || w != shownW_ || h != shownH_ || !(visibleArea() == shownArea_)) return {screen};
   // Each call of the new frame is matched with the first alike call of the shown frame after
   // the last match, within a window; calls left unmatched on either side are what changed.
   byHash_.clear();
@@ -254,7 +255,7 @@ std::vector<PixelRect> FrameRecorder::damage() const {
   unmatchedShown(last + 1, static_cast<int>(shown_.calls.size()));
   long long area = 0;
   for (const PixelRect& r : region.rects()) area += r.area();
-  if (area > kMostShare * screen.area()) return {screen};
+  if (area > kMostShare * visibleArea().area()) return {screen};
   return region.rects();
 }
 
@@ -279,6 +280,7 @@ void FrameRecorder::commit() {
   hasShown_ = true;
   shownW_ = screenWidth();
   shownH_ = screenHeight();
+  shownArea_ = visibleArea();
 }
 
 }  // namespace engine

@@ -44,6 +44,7 @@ class FrameRecorder : public Renderer {
   void drawGradient(const Point corners[4], const Color& top, const Color& bottom, double alpha) override;
   int screenWidth() const override { return target_.screenWidth(); }
   int screenHeight() const override { return target_.screenHeight(); }
+  PixelRect visibleArea() const override { return target_.visibleArea(); }
   double pixelScale() const override { return target_.pixelScale(); }
 
  private:
@@ -70,7 +71,7 @@ class FrameRecorder : public Renderer {
       indices.clear();
     }
   };
-  // The screen pixels a call with these points can touch, or nothing when it is off screen.
+  // The seen pixels a call with these points can touch, or nothing when it is off them.
   PixelRect boundsOf(const float* xs, const float* ys, int n, size_t stride) const;
   PixelRect boundsOf(const Point corners[4]) const;
   void add(Call call);
@@ -80,6 +81,7 @@ class FrameRecorder : public Renderer {
   Frame frame_, shown_;
   bool hasShown_ = false;
   int shownW_ = 0, shownH_ = 0;
+  PixelRect shownArea_;
   mutable std::unordered_map<uint64_t, std::vector<int>> byHash_;
 };
 

@@ -47,13 +47,15 @@ bool Renderer::coversScreen(const Point c[4]) const {
   const double x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
   const double y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
   const auto whole = [](double v) { return static_cast<double>(static_cast<long long>(v)); };
-  return x0 <= 0 && y0 <= 0 && x1 >= screenWidth() && y1 >= screenHeight() &&
-         whole(x0) + whole(x1 - x0) >= screenWidth() && whole(y0) + whole(y1 - y0) >= screenHeight();
+  const PixelRect seen = visibleArea();
+  return x0 <= seen.x0 && y0 <= seen.y0 && x1 >= seen.x1 && y1 >= seen.y1 &&
+         whole(x0) + whole(x1 - x0) >= seen.x1 && whole(y0) + whole(y1 - y0) >= seen.y1;
 }
 
 bool Renderer::onScreen(const Point c[4]) const {
   const Bounds b = boundsOf(c, 4);
-  return b.xMax >= 0 && b.yMax >= 0 && b.xMin <= screenWidth() && b.yMin <= screenHeight();
+  const PixelRect seen = visibleArea();
+  return b.xMax >= seen.x0 && b.yMax >= seen.y0 && b.xMin <= seen.x1 && b.yMin <= seen.y1;
 }
 
 }  // namespace engine

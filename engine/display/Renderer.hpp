@@ -69,14 +69,17 @@ class Renderer {
   virtual void drawGradient(const Point corners[4], const Color& top, const Color& bottom, double alpha);
   // Keeps drawing inside a rectangle of the screen (null: the whole screen again).
   virtual void setClip(const PixelRect*) {}
-  // Screen size in pixels, for culling.
+  // Screen size in pixels.
   virtual int screenWidth() const = 0;
   virtual int screenHeight() const = 0;
+  // The part of the screen the game is seen in, for culling: the whole screen, or the game's
+  // screen inside a window of another shape (the bands beside it show nothing of the game).
+  virtual PixelRect visibleArea() const { return {0, 0, screenWidth(), screenHeight()}; }
   // Pixels per content unit of the current screen (1 at 320 x 480, 2 at 640 x 960).
   virtual double pixelScale() const = 0;
   // Whether a quad with these screen corners can be seen at all.
   bool onScreen(const Point corners[4]) const;
-  // Whether a quad with these screen corners is upright and covers the whole screen.
+  // Whether a quad with these screen corners is upright and covers all that is seen.
   bool coversScreen(const Point corners[4]) const;
 };
 

@@ -88,6 +88,17 @@ void Input::collectHits(Group& root, Point p, std::vector<DisplayPtr>& out) {
 }
 
 void Input::deliverTouch(const TouchIn& t, const std::vector<Group*>& layers, double nowMs) {
+  const bool last = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
+  if (t.phase == TouchPhase::Began) {
+    offScreen_.erase(t.id);
+    if (screen_ && !screen_->contains({t.x, t.y})) {
+      offScreen_.insert(t.id);
+      return;
+    }
+  } else if (offScreen_.count(t.id)) {
+    if (last) offScreen_.erase(t.id);
+    return;
+  }
   if (t.phase == TouchPhase::Began) touches_[t.id] = {t.x, t.y, t.x, t.y};
   auto down = touches_.find(t.id);
   if (down == touches_.end()) {
@@ -105,7 +116,6 @@ void Input::deliverTouch(const TouchIn& t, const std::vector<Group*>& layers, do
   ev.xStart = down->second.xStart;
   ev.yStart = down->second.yStart;
   ev.time = nowMs;
-  const bool last = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
   if (last) touches_.erase(down);
 
   // Every touch goes to the holder of them all, while there is one.
@@ -154,6 +164,7 @@ void Input::process(const std::vector<Group*>& layers, double nowMs) {
     if (auto* t = std::get_if<TouchIn>(&item)) {
       deliverTouch(*t, layers, nowMs);
     } else if (auto* w = std::get_if<WheelIn>(&item)) {
+      if (screen_ && !screen_->contains({w->x, w->y})) continue;
       const WheelEvent ev{w->x, w->y, w->notches, nowMs};
       wheel_.dispatchOrdered(
           true, [](bool claimed) { return claimed; }, ev);

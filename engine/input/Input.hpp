@@ -3,6 +3,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <variant>
 
 #include "engine/Events.hpp"
@@ -27,6 +29,9 @@ class Input {
   void queueMemoryWarning();
   // Delivers every queued event. `layers` are hit-tested topmost first.
   void process(const std::vector<Group*>& layers, double nowMs);
+  // The screen in content coordinates: a touch that begins off it is not delivered, nor are its
+  // later phases, and a wheel turned off it is not either (the engine sets it every tick).
+  void setScreen(const Bounds& screen) { screen_ = screen; }
   bool hasQueued() const { return !queue_.empty(); }
 
   // Sends every later phase of touch `id` to `obj` only; null releases it.
@@ -90,6 +95,8 @@ class Input {
     double x, y;  // where it was last
   };
   std::map<int, Down> touches_;
+  std::optional<Bounds> screen_;
+  std::set<int> offScreen_;  // touches that began off the screen, until they end
   std::map<int, std::weak_ptr<DisplayObject>> focus_;
   std::weak_ptr<DisplayObject> focusAll_;
   double lastTime_ = 0;

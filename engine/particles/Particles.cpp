@@ -221,10 +221,11 @@ void Particles::step(Emitter& e, double dtMs) {
   if (Engine* eng = Engine::instance()) {
     const Display& d = eng->display();
     toContent = e.parent() ? e.parent()->contentTransform() : Affine{};
-    sx0 = d.screenOriginX();
-    sy0 = d.screenOriginY();
-    sx1 = sx0 + d.windowWidth() / d.pixelScale();
-    sy1 = sy0 + d.windowHeight() / d.pixelScale();
+    const ScreenEdges edges = d.screenEdges();
+    sx0 = edges.left;
+    sy0 = edges.top;
+    sx1 = edges.right;
+    sy1 = edges.bottom;
     haveScreen = true;
   }
 

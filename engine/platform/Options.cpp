@@ -32,9 +32,12 @@ const char* launchOptionsHelp() {
          "  --window WxH         window size in pixels (default 480x720)\n"
          "  --headless           no window: draw offscreen, run as fast as possible\n"
          "  --frames N           run N ticks, then exit\n"
+         "  --hold               after --frames N ticks, keep the window showing that moment until it is "
+         "closed\n"
          "  --screenshot FILE    write the last frame as PNG\n"
-         "  --script FILE        timed input, one event a line: 'TICK touch PHASE ID X Y' or 'TICK key NAME "
-         "PHASE'\n"
+         "  --script FILE        timed input, one event a line in content coordinates:\n"
+         "                       'TICK touch began|moved|ended|cancelled ID X Y', 'TICK wheel X Y NOTCHES'\n"
+         "                       or 'TICK key NAME down|up' (NAME back, menu, or a key's name)\n"
          "  --documents DIR      where progress is kept\n"
          "  --resources DIR      where the game's files are\n"
          "  --platform ios|android\n"
@@ -90,6 +93,8 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
       o.simulator = true;
     else if (a == "--offline")
       o.offline = true;
+    else if (a == "--hold")
+      o.hold = true;
     else if (a == "--window") {
       if (!value(v)) return std::nullopt;
       const auto x = v.find('x');
@@ -117,6 +122,13 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
       o.seed = static_cast<uint32_t>(n);
     } else if (a == "--screenshot") {
       if (!path(o.screenshot, "a file")) return std::nullopt;
+      // Refused now rather than after the whole run.
+      const auto folder = std::filesystem::path(o.screenshot).parent_path();
+      std::error_code ec;
+      if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        error = "--screenshot wants a file in a folder that exists, and " + folder.string() + " is none";
+        return std::nullopt;
+      }
     } else if (a == "--script") {
       if (!path(o.script, "a file")) return std::nullopt;
       std::error_code ec;
@@ -141,6 +153,10 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
       error = "unknown option " + a;
       return std::nullopt;
     }
+  }
+  if (o.hold && (o.frames < 0 || o.headless)) {
+    error = "--hold keeps a window showing after --frames N ticks: it needs both";
+    return std::nullopt;
   }
   return o;
 }

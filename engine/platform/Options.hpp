@@ -11,6 +11,7 @@ struct LaunchOptions {
   int windowWidth = 480, windowHeight = 720;
   bool headless = false;
   int frames = -1;               // run this many ticks, then exit (-1: until closed)
+  bool hold = false;             // after those ticks, keep the window showing until it is closed
   std::string screenshot;        // write the last frame as PNG
   std::string script;            // timed input events
   std::string documents;         // documents folder (default: the user's data folder)

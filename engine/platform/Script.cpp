@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "engine/input/Input.hpp"
 
@@ -52,6 +53,9 @@ bool InputScript::parse(const std::string& text, std::string& error) {
         e.keyPhase = phase == "down" ? KeyPhase::Down : KeyPhase::Up;
       }
     }
+    // Nothing may follow the event's words (a comment has been cut off already).
+    std::string extra;
+    if (ok && ls >> extra) ok = false;
     if (!ok || e.tick < 1) {
       error = "line " + std::to_string(lineNo) +
               ": expected 'TICK touch PHASE ID X Y', 'TICK wheel X Y NOTCHES' or 'TICK key NAME down|up'";
@@ -66,14 +70,20 @@ bool InputScript::parse(const std::string& text, std::string& error) {
 }
 
 bool InputScript::load(const std::string& path, std::string& error) {
-  std::ifstream f(path);
+  std::ifstream f(path, std::ios::binary);
   if (!f) {
-    error = "cannot read the script " + path;
+    error = "it cannot be read";
     return false;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return parse(ss.str(), error);
+  // Read no further than a script may hold: a device such as /dev/zero never ends.
+  std::string text(kMaxBytes + 1, '\0');
+  f.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(f.gcount()));
+  if (text.size() > kMaxBytes) {
+    error = "it holds more than " + std::to_string(kMaxBytes >> 20) + " MiB";
+    return false;
+  }
+  return parse(text, error);
 }
 
 void InputScript::feed(int64_t tick, Input& input) {

@@ -14,7 +14,11 @@ class Input;
 // away from the user) or "TICK key NAME PHASE" (PHASE down or up); '#' starts a comment.
 class InputScript {
  public:
-  // Returns false and sets `error` (with the line number) on a malformed line.
+  // The most text a script may hold (some 200,000 events).
+  static constexpr size_t kMaxBytes = size_t{8} << 20;
+
+  // Returns false and sets `error` (with the line number) on a malformed line, or one with words
+  // after its event.
   bool parse(const std::string& text, std::string& error);
   bool load(const std::string& path, std::string& error);
   // Queues the events of tick `tick`.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #ifdef __GLIBC__
@@ -58,11 +59,17 @@ SdlPlatform::SdlPlatform(Engine& engine, const LaunchOptions& opts) : engine_(en
     return fonts->measure(f, size, t, w, h);
   });
   updateSize();
-  if (!opts_.script.empty() && !script_.load(opts_.script, error_)) return;
+  if (std::string why; !opts_.script.empty() && !script_.load(opts_.script, why)) {
+    error_ = "--script " + opts_.script + ": " + why;
+    badScript_ = true;
+    return;
+  }
+  engine_.setKeepAlive([this] { return keepAlive(); });
   ok_ = true;
 }
 
 SdlPlatform::~SdlPlatform() {
+  engine_.setKeepAlive(nullptr);
   setTextMeasurer(nullptr);
   recorder_.reset();
   renderer_.reset();
@@ -204,6 +211,7 @@ void SdlPlatform::handle(const SDL_Event& e) {
         in.queueSystem(SystemEventType::ApplicationResume);
       break;
     case SDL_MOUSEBUTTONDOWN:
+      if (waiting_) break;
       if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
         mouseDown_ = true;
         const Point p = toContent(e.button.x, e.button.y);
@@ -224,6 +232,7 @@ void SdlPlatform::handle(const SDL_Event& e) {
       }
       break;
     case SDL_MOUSEWHEEL: {
+      if (waiting_) break;
       // A wheel turn of its own at the pointer, never a touch: what it does is up to the scene.
       const Point p = toContent(e.wheel.mouseX, e.wheel.mouseY);
       const double notches =
@@ -234,6 +243,12 @@ void SdlPlatform::handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+      const long long finger = static_cast<long long>(e.tfinger.fingerId);
+      if (waiting_ && e.type == SDL_FINGERDOWN) droppedFingers_.insert(finger);
+      if (droppedFingers_.count(finger)) {
+        if (e.type == SDL_FINGERUP) droppedFingers_.erase(finger);
+        break;
+      }
       const Point p = d.screenToContent(e.tfinger.x * d.windowWidth(), e.tfinger.y * d.windowHeight());
       const int id = kFingerBase + static_cast<int>(e.tfinger.fingerId & 0xffff);
       const TouchPhase ph = e.type == SDL_FINGERDOWN ? TouchPhase::Began
@@ -244,7 +259,7 @@ void SdlPlatform::handle(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      if (e.key.repeat) break;
+      if (e.key.repeat || waiting_) break;
       const SDL_Scancode sc = e.key.keysym.scancode;
       std::string name;
       if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK)
@@ -267,18 +282,42 @@ void SdlPlatform::pumpEvents() {
   while (SDL_PollEvent(&e)) handle(e);
 }
 
+bool SdlPlatform::keepAlive() {
+  waiting_ = true;
+  pumpEvents();
+  waiting_ = false;
+  const unsigned long long now = SDL_GetTicks64();
+  if ((!opts_.headless || opts_.drawEveryTick) &&
+      now - lastAliveDraw_ >= static_cast<unsigned long long>(kTickMs)) {
+    lastAliveDraw_ = now;
+    updateFrame();
+  }
+  return !closing_;
+}
+
 void SdlPlatform::draw(std::vector<PixelRect> areas) {
   const PixelRect screen{0, 0, renderer_->screenWidth(), renderer_->screenHeight()};
   renderer_->newFrame();
-  SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
   // A renderer that draws into a frame of its own keeps it from one frame to the next: only
   // the parts that differ need drawing, each cleared and drawn again within its own bounds.
-  // Others (a graphics card's) draw it all again.
+  // Others (a graphics card's) draw it all again. The bands beside the game's screen show the
+  // backdrop only; what the game draws stays on its screen.
   if ((areas.size() == 1 && areas[0] == screen) || !renderer_->keepsFrame()) {
+    const Color band = Display::kBandColor;
+    SDL_SetRenderDrawColor(sdlRenderer_, static_cast<Uint8>(std::lround(band.r * 255)),
+                           static_cast<Uint8>(std::lround(band.g * 255)),
+                           static_cast<Uint8>(std::lround(band.b * 255)), 255);
     SDL_RenderClear(sdlRenderer_);
-    recorder_->replay(screen);
+    const PixelRect seen = renderer_->visibleArea();
+    const SDL_Rect r{seen.x0, seen.y0, seen.width(), seen.height()};
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(sdlRenderer_, &r);
+    renderer_->setClip(&seen);
+    recorder_->replay(seen);
+    renderer_->setClip(nullptr);
     areas = {screen};
   } else {
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
     for (const PixelRect& a : areas) {
       renderer_->setClip(&a);
       const SDL_Rect r{a.x0, a.y0, a.width(), a.height()};
@@ -291,6 +330,7 @@ void SdlPlatform::draw(std::vector<PixelRect> areas) {
   }
   recorder_->commit();
   lastDrawn_ = areas;
+  ++framesDrawn_;
   if (window_) SDL_RenderPresent(sdlRenderer_);
 }
 
@@ -407,6 +447,16 @@ int SdlPlatform::run() {
     if (due < nowMs) due = nowMs;
     updateFrame();
     if (closing_) break;
+  }
+  if (opts_.hold && !opts_.headless && !closing_ && !engine_.quitRequested()) {
+    // The moment is kept on show, drawn again whenever the window needs it, and nothing ticks.
+    std::printf("holding at tick %d\n", ticks);
+    std::fflush(stdout);
+    while (!closing_) {
+      pumpEvents();
+      updateFrame();
+      SDL_Delay(20);
+    }
   }
   if (!opts_.screenshot.empty()) {
     renderFrame();

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class SdlPlatform {
 
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }
+  // The exit status of a failed start: 2 when the options asked for what cannot be (a script
+  // with a bad line, as a bad option), 1 when the machine could not do it.
+  int failureStatus() const { return badScript_ ? 2 : 1; }
 
   // Reads pending SDL events into the engine's input queue.
   void pumpEvents();
@@ -50,6 +54,12 @@ class SdlPlatform {
   void step();
   // Runs until the window closes, the game quits, or --frames ticks have run. Returns the exit status.
   int run();
+  // Keeps the window alive while the game's thread waits (Engine::keepAlive): the window's
+  // events, and a frame drawn now and then in a window (or headless when every tick is drawn).
+  // False once the window is closing.
+  bool keepAlive();
+  // Frames drawn so far (full or in part).
+  long long framesDrawn() const { return framesDrawn_; }
   // Changes the window size (tests of the letterbox; a real window resizes itself).
   void resize(int w, int h);
 
@@ -85,7 +95,14 @@ class SdlPlatform {
   std::unique_ptr<FrameRecorder> recorder_;
   std::vector<PixelRect> lastDrawn_;
   InputScript script_;
+  bool badScript_ = false;
   bool mouseDown_ = false;
+  // Whether SDL events are read while the game waits (keepAlive): a touch or key that starts
+  // then is dropped, and so are the later events of the fingers it pressed.
+  bool waiting_ = false;
+  std::set<long long> droppedFingers_;
+  unsigned long long lastAliveDraw_ = 0;
+  long long framesDrawn_ = 0;
 };
 
 }  // namespace engine

@@ -193,20 +193,36 @@ std::string FontCache::fileFor(const std::string& name) const {
   return (std::filesystem::path(dir_) / rel).string();
 }
 
+bool FontCache::cutOff(const std::string& name) {
+  if (checked_.insert(name).second) {
+    if (const std::string problem = fontFileProblem(fileFor(name)); !problem.empty()) {
+      damaged_.insert(name);
+      const std::string* other = standIn(name);
+      std::fprintf(stderr, "Font %s cannot be used (%s): %s; %s\n", name.c_str(), fileFor(name).c_str(),
+                   problem.c_str(),
+                   other ? ("its texts are drawn with " + *other).c_str() : "its texts are not drawn");
+    }
+  }
+  return damaged_.count(name) > 0;
+}
+
+const std::string* FontCache::standIn(const std::string& name) {
+  for (const auto& [other, file] : fontTable())
+    if (other != name && !cutOff(other)) return &other;
+  return nullptr;
+}
+
 TTF_Font* FontCache::get(const std::string& name, int px) {
   px = std::clamp(px, 1, 1024);
   auto key = std::make_pair(name, px);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   if (!TTF_WasInit()) TTF_Init();
-  if (checked_.insert(name).second) {
-    if (const std::string problem = fontFileProblem(fileFor(name)); !problem.empty()) {
-      damaged_.insert(name);
-      std::fprintf(stderr, "Font %s cannot be used (%s): %s; its texts are not drawn\n", name.c_str(),
-                   fileFor(name).c_str(), problem.c_str());
-    }
+  // The font renderer draws a cut-off font's glyphs blank: another font of the game draws them.
+  if (cutOff(name)) {
+    const std::string* other = standIn(name);
+    return other ? get(*other, px) : nullptr;
   }
-  if (damaged_.count(name)) return fonts_[key] = nullptr;
   TTF_Font* f = TTF_OpenFont(fileFor(name).c_str(), px);
   if (!f && reported_.insert(name).second)
     std::fprintf(stderr, "Font not found: %s (%s)\n", name.c_str(), fileFor(name).c_str());
@@ -883,6 +899,7 @@ void SdlRenderer::setClip(const PixelRect* area) {
 
 int SdlRenderer::screenWidth() const { return display_.windowWidth(); }
 int SdlRenderer::screenHeight() const { return display_.windowHeight(); }
+PixelRect SdlRenderer::visibleArea() const { return display_.screenPixels(); }
 double SdlRenderer::pixelScale() const { return display_.pixelScale(); }
 
 }  // namespace engine

@@ -34,6 +34,10 @@ class FontCache {
 
  private:
   std::string fileFor(const std::string& name) const;
+  // Whether the font's file is cut off (looked at once, and said once).
+  bool cutOff(const std::string& name);
+  // The first font of the game's table, other than `name`, whose file is whole.
+  const std::string* standIn(const std::string& name);
   std::string dir_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::set<std::string> reported_;
@@ -61,6 +65,7 @@ class SdlRenderer : public Renderer {
   void setClip(const PixelRect* area) override;
   int screenWidth() const override;
   int screenHeight() const override;
+  PixelRect visibleArea() const override;
   double pixelScale() const override;
 
   SDL_Renderer* sdl() const { return r_; }

@@ -84,6 +84,7 @@ void SceneManager::makeBlocker(Group& parent, Color fill) {
 
 std::unique_ptr<SceneManager::Shown> SceneManager::build(const std::string& name, const SceneParams& params,
                                                          Group& into) {
+  if (onBuild_) onBuild_(name);
   auto s = std::make_unique<Shown>();
   s->name = name;
   s->holder = std::make_shared<Group>();

@@ -85,6 +85,9 @@ class SceneManager {
   const std::string& popupName() const { return popupName_; }
   Group* popup() const;
 
+  // Called with the name of every scene and pop-up about to be built, before its module runs.
+  void setBuildListener(std::function<void(const std::string& name)> fn) { onBuild_ = std::move(fn); }
+
  private:
   struct Shown {
     std::string name;
@@ -115,6 +118,7 @@ class SceneManager {
   std::unique_ptr<Change> changing_;
   std::string currentName_, popupName_;
   bool building_ = false;
+  std::function<void(const std::string&)> onBuild_;
 };
 
 }  // namespace engine

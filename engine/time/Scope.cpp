@@ -43,14 +43,18 @@ void Scope::prune() {
   std::erase_if(tweens_, [&](TweenHandle h) { return !e->tweens().isActive(h); });
 }
 
-void Scope::end() {
-  if (g_current == this) g_current = nullptr;
+void Scope::cancelTimers() {
   if (Engine* e = Engine::instance()) {
     for (auto h : timers_) e->timers().cancel(h);
     for (auto h : tweens_) e->tweens().cancel(h);
   }
   timers_.clear();
   tweens_.clear();
+}
+
+void Scope::end() {
+  if (g_current == this) g_current = nullptr;
+  cancelTimers();
   auto cleanups = std::move(cleanups_);
   cleanups_.clear();
   for (auto it = cleanups.rbegin(); it != cleanups.rend(); ++it)

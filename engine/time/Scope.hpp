@@ -31,6 +31,8 @@ class Scope {
   void onEnd(std::function<void()> fn) { cleanups_.push_back(std::move(fn)); }
   // Cancels everything recorded (cleanups run last-first). The scope can be used again.
   void end();
+  // Cancels the timers and tweens recorded, and keeps the cleanups for the end.
+  void cancelTimers();
   // Timers and tweens recorded and still running.
   size_t liveCount() const;
 

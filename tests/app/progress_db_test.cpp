@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -373,4 +376,130 @@ TEST_F(GameFixture, StatementsOnAClosedDatabaseAreHarmless) {
   EXPECT_FALSE(db.sumLevels(LevelColumn::HighScore));
   EXPECT_FALSE(db.resetProgress());
   testing::internal::GetCapturedStderr();
+}
+
+namespace {
+// The next write to `path` meets a full disk: the file is /dev/full.
+void fullDiskAt(const std::string& path) { fs::create_symlink("/dev/full", path); }
+
+bool anyLineHas(const std::vector<std::string>& lines, const std::string& part) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+}  // namespace
+
+TEST_F(GameFixture, AJournalLeftWithoutItsDatabaseIsSetAsideBeforeTheFreshCopy) {
+  // An earlier copy with a won level, whose write was cut off mid-transaction (the pages it had
+  // changed already on the disk, the journal holding the old ones), and then deleted.
+  writeAltered(docFile(), "UPDATE level SET total_win = 3, high_score = 4321 WHERE level_nbr = 2");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    engine::Database d;
+    const bool ok = d.open(docFile()) && d.exec("PRAGMA cache_size = 1") && d.exec("BEGIN IMMEDIATE") &&
+                    d.exec("UPDATE level SET high_score = 0") && d.exec("CREATE TABLE filler (b)") &&
+                    d.exec("INSERT INTO filler SELECT randomblob(1000) FROM level, level LIMIT 300");
+    std::_Exit(ok ? 0 : 1);  // ends with the transaction open, as a crash would
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string journal = readAll(docFile("tumbix.db-journal"));
+  ASSERT_FALSE(journal.empty());
+  fs::remove(docFile());
+
+  ASSERT_EQ(start(), 0);
+  // The fresh copy is the shipped file: no old win came back into it.
+  EXPECT_EQ(app::db().levelValue(2, LevelColumn::HighScore), 0.0);
+  EXPECT_EQ(app::db().levelValue(2, LevelColumn::TotalWin), 0.0);
+  stop();
+  EXPECT_EQ(readAll(docFile()), readAll(shippedDb()));
+  EXPECT_FALSE(fs::exists(docFile("tumbix.db-journal")));
+  EXPECT_EQ(readAll(docFile("tumbix.db-journal.bad")), journal);
+  EXPECT_TRUE(anyLineHas(lines, "moved aside as tumbix.db-journal.bad"));
+}
+
+TEST_F(GameFixture, AFirstStartThatCannotWriteSaysWhy) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<Unwritable>()> make;
+    std::vector<std::string> reasons;  // one of these
+  } cases[] = {
+      {"a folder the game may not write in",
+       [&] { return std::make_unique<Unwritable>(docs.path); },
+       {std::strerror(EACCES), std::strerror(EPERM)}},
+      {"a full disk",
+       [&] {
+         fullDiskAt(docFile("tumbix.db.tmp"));
+         return nullptr;
+       },
+       {std::strerror(ENOSPC)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(docs.path);
+    fs::create_directories(docs.path);
+    auto unwritable = c.make();
+    if (unwritable && !unwritable->ok()) GTEST_SKIP() << "cannot make a folder unwritable here";
+    testing::internal::CaptureStderr();
+    const int status = start();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(err, testing::HasSubstr("tumbix: cannot write"));
+    EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const std::string& r) {
+      return err.find(": " + r) != std::string::npos;
+    })) << err;
+    EXPECT_FALSE(fs::exists(docFile()));
+    unwritable.reset();
+    stop();
+  }
+}
+
+TEST_F(GameFixture, BadValuesThatCannotBeMendedAreKeptAndUsedReadOnly) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<Unwritable>()> make;
+    const char* said;  // in the alert
+  } cases[] = {
+      {"a read-only file", [&] { return std::make_unique<Unwritable>(docFile()); }, "cannot write to"},
+      {"a read-only folder", [&] { return std::make_unique<Unwritable>(docs.path); }, "cannot write to"},
+      {"a full disk",
+       [&] {
+         fullDiskAt(docFile("tumbix.db.bad.tmp"));
+         return nullptr;
+       },
+       "the disk is full"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(docs.path);
+    fs::create_directories(docs.path);
+    writeAltered(docFile(),
+                 {"UPDATE level SET total_win = 1, high_score = 4321, locked = 0 WHERE level_nbr <= 2",
+                  "UPDATE level SET splat = 'lots' WHERE level_nbr = 5"});
+    const std::string before = readAll(docFile());
+    auto unwritable = c.make();
+    if (unwritable && !unwritable->ok()) GTEST_SKIP() << "cannot make a file unwritable here";
+    lines.clear();
+    testing::internal::CaptureStderr();
+    const int status = start();
+    ticks(3);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, 0);
+    // The progress is all there, and the game says that it cannot keep more.
+    EXPECT_EQ(app::db().levelValue(2, LevelColumn::HighScore), 4321.0);
+    ASSERT_TRUE(game->alerts().isAlertOpen());
+    EXPECT_THAT(game->alerts().message(), testing::HasSubstr("Your progress cannot be saved: "));
+    EXPECT_THAT(game->alerts().message(), testing::HasSubstr(c.said));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(app::db().setLevelValue(3, LevelColumn::HighScore, 10));
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(game->alerts().answerAlert(1));
+    EXPECT_FALSE(game->alerts().isAlertOpen());  // told once: the failed write adds nothing
+    stop();
+    unwritable.reset();
+    EXPECT_EQ(readAll(docFile()), before);
+    EXPECT_FALSE(fs::exists(docFile("tumbix.db.bad")));
+    EXPECT_FALSE(printed("Database copy done"));
+  }
 }

@@ -1,8 +1,12 @@
 // Start-up through the real game: the database installed and found, the first scene by platform
 // and edition, the shared loading image, system events and the failures that stop the game.
 
+#include <SDL.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "GameFixture.hpp"
 #include "engine/db/Database.hpp"
@@ -158,6 +162,29 @@ TEST_F(GameFixture, UnusableDocumentsFolderStopsTheGameWithOneLine) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1);
   EXPECT_EQ(err, "tumbix: cannot use the documents folder " + documents + "\n");
+}
+
+TEST_F(GameFixture, ClosingTheWindowDuringStartUpsWaitForALockEndsIt) {
+  fs::copy_file(apptest::shippedDb(), docFile());
+  // Another program holds the file for longer than the player waits: the window is closed.
+  engine::Database other;
+  ASSERT_TRUE(other.open(docFile()));
+  ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+  std::thread closer([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  const auto begin = std::chrono::steady_clock::now();
+  testing::internal::CaptureStderr();
+  const int status = start();
+  const std::string err = testing::internal::GetCapturedStderr();
+  closer.join();
+  other.exec("ROLLBACK");
+  EXPECT_EQ(status, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
+  EXPECT_NE(err.find("is in use by another program"), std::string::npos) << err;
 }
 
 namespace {

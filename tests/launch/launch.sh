@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The game's launch options as a player types them: a bad option says so in one line on stderr
-# and ends with status 2; without --documents, progress goes to the user's data folder, also
+# The game's launch options as a player types them: a bad option (or a bad script) says so in
+# one line on stderr and ends with status 2; without --documents, progress goes to the user's data folder, also
 # when XDG_DATA_HOME is set but empty.
 #   launch.sh GAME_BINARY
 set -euo pipefail
@@ -28,6 +28,12 @@ bad --documents ""
 bad --script "$work"
 bad --script "$work/none.txt"
 bad --bogus
+# A script line with words after its event, a script that never ends, and a screenshot that
+# could only be written into a folder that is not there are refused at start as bad options.
+printf '1 touch began 0 160 273\n60 touch ended 0 160 273 twice\n' >"$work/trailing.txt"
+bad --script "$work/trailing.txt"
+bad --script /dev/zero
+bad --frames 1 --screenshot "$work/missing/shot.png"
 
 # The default documents folder under the home folder.
 mkdir -p "$work/home"

@@ -274,6 +274,44 @@ TEST_F(KitTest, SkyAndBordersCoverTheirRectangles) {
   EXPECT_TRUE(sky->isVisible());
 }
 
+// Outside a level and the sky's margin of 200 around it, every point lies inside a border's
+// sensor or beyond the line of one, so that a cat that leaves a level always meets a border. Inside
+// the margin the gaps the borders leave stay open, and a point inside the frame is beyond none.
+TEST_F(KitTest, NoLevelLeavesAWayOutPastItsBorders) {
+  constexpr double kMargin = 200, kStep = 25;
+  for (int n = 1; n <= 36; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    load(false);
+    auto rec = kit->levels(n);
+    const double W = rec->XMax, H = rec->YMax, s = physics.scale();
+    std::vector<b2Fixture*> sensors;
+    for (const char* key : kBorderKeys) {
+      auto* b = rec->bg->find(key);
+      ASSERT_TRUE(b) << key;
+      sensors.push_back(onlyFixture(*b));
+      ASSERT_TRUE(sensors.back() && sensors.back()->IsSensor()) << key;
+    }
+    auto inSensor = [&](double x, double y) {
+      for (auto* f : sensors)
+        if (f->TestPoint(b2Vec2(static_cast<float>(x / s), static_cast<float>(y / s)))) return true;
+      return false;
+    };
+    int open = 0;
+    for (double x = -W - 500; x <= 2 * W + 500 && open < 3; x += kStep)
+      for (double y = -H - 500; y <= 2 * H + 900 && open < 3; y += kStep) {
+        if (x >= -kMargin && x <= W + kMargin && y >= -kMargin && y <= H + kMargin) continue;
+        if (!inSensor(x, y) && !rec->borderBeyond(x, y)) {
+          ADD_FAILURE() << "(" << x << ", " << y << ") is open";
+          ++open;
+        }
+      }
+    EXPECT_FALSE(rec->borderBeyond(W / 2, H / 2));
+    EXPECT_FALSE(rec->borderBeyond(W + 35, H + 100));  // beside the right edge, above the street
+    EXPECT_EQ(rec->borderBeyond(W + 35, H + 171), rec->bg->find("bottomBorder"));
+    EXPECT_EQ(rec->borderBeyond(W + 71, H + 160), rec->bg->find("rightBorder"));
+  }
+}
+
 TEST_F(KitTest, UnusedSheetsGoAfterTheBuildAndTheRestInCleanLevel) {
   std::map<ObjType, engine::SpriteSheetPtr> sheets;
   for (const auto& s : spriteSetTable()) sheets[s.type] = kit->sheet(s.type);

@@ -23,11 +23,14 @@ struct GameOptions {
   bool loginSucceeds = true;
   int windowW = 320, windowH = 480;
   std::function<void(app::Config&)> configure = nullptr;
+  // Draw every tick, as a window does.
+  bool drawEveryTick = false;
 };
 
 class ScreensGame {
  public:
-  explicit ScreensGame(GameOptions opts = {}) : headless(opts.windowW, opts.windowH) {
+  explicit ScreensGame(GameOptions opts = {})
+      : headless(opts.windowW, opts.windowH, TUMBIX_ASSETS_DIR, opts.drawEveryTick) {
     app::resetConfig();
     if (opts.configure) opts.configure(app::config());
     app::setConsoleListener([this](const std::string& l) { consoleLines.push_back(l); });

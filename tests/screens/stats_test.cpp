@@ -143,9 +143,10 @@ TEST(LevelStats, TheAchievementBannerLeavesEveryTextClear) {
     ASSERT_EQ(g.eng().overlay().numChildren(), 1u);
     const auto banner = g.eng().overlay().children().front()->contentBounds();
     const auto& d = g.eng().display();
-    const double bottom = d.screenOriginY() + h / d.pixelScale();
-    EXPECT_NEAR(banner.yMax, bottom - engine::GameNetwork::kBannerMargin, 1e-6);
-    EXPECT_GE(banner.xMin, d.screenOriginX());
+    const auto screen = d.screenEdges();
+    EXPECT_NEAR(banner.yMax, screen.bottom - engine::GameNetwork::kBannerMargin, 1e-6);
+    EXPECT_GE(banner.xMin, screen.left);
+    EXPECT_LE(banner.xMax, screen.right);
     std::vector<const engine::Text*> texts;
     std::function<void(const engine::Group&)> collect = [&](const engine::Group& group) {
       for (const auto& c : group.children()) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -131,23 +130,13 @@ TEST_F(MixerAudio, OnlyOneDeviceAtATime) {
   EXPECT_TRUE(Audio::create(true)->isReal()) << "the device opens again once closed";
 }
 
-// What the mixer sends to the device, recorded by SDL's disk driver: a sound that is stopped, or
-// silenced by the master volume, or replaced on its channel, ends over a few milliseconds
-// instead of stepping to silence in one sample (a click). The sound is a steady half-scale level,
-// so that any step of the output is the stop's own.
-struct StopCase {
-  const char* name;
-  std::function<void(Audio&, int channel, const engine::Sound& silence)> stop;
-  bool stillPlays = false;  // the channel plays on (silenced, or with the sound that replaced)
-};
-void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
-
-class MixerStops : public ::testing::TestWithParam<StopCase> {};
-
-// What the disk driver wrote while `play` ran, as interleaved 16-bit stereo samples: in real time,
-// or as fast as the mixer goes.
-std::vector<std::int16_t> recordedWhile(const std::string& name, bool fast,
-                                        const std::function<void(Audio&)>& play) {
+// What the mixer sends to the device, recorded by SDL's disk driver: the left samples of a run
+// of the real backend in which `play` starts and stops sounds, in real time or (`fast`) as fast
+// as the mixer goes. `steady` is a sound at a steady half-scale level, so that any step of the
+// output is the game's own.
+using Session = std::function<void(Audio&, const engine::Sound& steady, const engine::Sound& silence,
+                                   const std::function<void(Uint32 ms)>& wait)>;
+std::vector<std::int16_t> recordedOutput(const std::string& name, const Session& play, bool fast = false) {
   const auto recording = (scratchDir() / (name + ".raw")).string();
   const char* driver = std::getenv("SDL_AUDIODRIVER");
   const std::string before = driver ? driver : "";
@@ -159,42 +148,88 @@ std::vector<std::int16_t> recordedWhile(const std::string& name, bool fast,
     setenv("SDL_AUDIODRIVER", before.c_str(), 1);
     unsetenv("SDL_DISKAUDIODELAY");
     EXPECT_TRUE(audio->isReal());
-    if (audio->isReal()) play(*audio);
-  }
-  std::ifstream f(recording, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-  return samples;
-}
-
-TEST_P(MixerStops, EndOverAFewMillisecondsInsteadOfAStep) {
-  const auto samples = recordedWhile(GetParam().name, false, [](Audio& audio) {
+    if (!audio->isReal()) return {};
     const std::vector<std::int16_t> level(4410, 16384), zeros(4410, 0);
     Desc d;
     const auto steady =
-        audio.loadSound(writeFile("steady.caf", CafBuilder().desc(d).data(s16le(level)).bytes()));
+        audio->loadSound(writeFile("steady.caf", CafBuilder().desc(d).data(s16le(level)).bytes()));
     const auto silence =
-        audio.loadSound(writeFile("silence.caf", CafBuilder().desc(d).data(s16le(zeros)).bytes()));
+        audio->loadSound(writeFile("silence.caf", CafBuilder().desc(d).data(s16le(zeros)).bytes()));
+    auto wait = [&](Uint32 ms) {
+      const Uint32 start = SDL_GetTicks();
+      while (SDL_GetTicks() - start < ms) {
+        SDL_Delay(5);
+        audio->update(SDL_GetTicks());
+      }
+    };
+    play(*audio, steady, silence, wait);
+  }
+  std::ifstream f(recording, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> left(bytes.size() / 4);
+  for (size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], &bytes[i * 4], 2);
+  return left;
+}
+
+// A long track in the device's own format, more than a megabyte, plays straight from its file:
+// every sample reaches the device, in order, as it is in the file.
+TEST(MixerLongTracks, ALongTrackInTheDevicesFormatPlaysEverySampleFromItsFile) {
+  constexpr std::size_t kFrames = 44100 * 7;  // seven seconds of stereo at 44.1 kHz
+  std::vector<std::int16_t> track(kFrames * 2);
+  for (std::size_t i = 0; i < kFrames; ++i) {
+    track[2 * i] = static_cast<std::int16_t>(i % 20000 + 100);
+    track[2 * i + 1] = static_cast<std::int16_t>(-static_cast<int>(i % 17000) - 100);
+  }
+  Desc d;
+  d.channels = 2;
+  d.bytesPerPacket = 4;
+  const std::string file = writeFile("long.caf", CafBuilder().desc(d).data(s16le(track)).bytes());
+  bool completed = false;
+  const auto left = recordedOutput(
+      "long",
+      [&](Audio& audio, const engine::Sound&, const engine::Sound&, const auto& wait) {
+        const engine::Sound s = audio.loadSound(file);
+        ASSERT_TRUE(s.loaded());
+        EXPECT_NEAR(s.durationMs(), 7000.0, 0.1);
+        audio.setVolume(1);
+        PlayOptions o;
+        o.onComplete = [&](const AudioCompletion& c) { completed = c.completed; };
+        ASSERT_GT(audio.play(s, o), 0);
+        for (int i = 0; i < 6000 && !completed; ++i) wait(10);
+      },
+      true);
+  EXPECT_TRUE(completed);
+  const auto first = std::find(left.begin(), left.end(), track[0]);
+  ASSERT_NE(first, left.end()) << "the track never reached the device";
+  const auto at = static_cast<std::size_t>(first - left.begin());
+  ASSERT_GE(left.size() - at, kFrames) << "the recording ends before the track";
+  for (std::size_t i = 0; i < kFrames; ++i) ASSERT_EQ(left[at + i], track[2 * i]) << "frame " << i;
+}
+
+// A sound that is stopped, or silenced by the master volume, or replaced on its channel, ends
+// over a few milliseconds instead of stepping to silence in one sample (a click).
+struct StopCase {
+  const char* name;
+  std::function<void(Audio&, int channel, const engine::Sound& silence)> stop;
+  bool stillPlays = false;  // the channel plays on (silenced, or with the sound that replaced)
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class MixerStops : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(MixerStops, EndOverAFewMillisecondsInsteadOfAStep) {
+  const auto left = recordedOutput(GetParam().name, [this](Audio& audio, const engine::Sound& steady,
+                                                           const engine::Sound& silence, const auto& wait) {
     audio.setVolume(1);
     PlayOptions o;
     o.channel = 1;
     o.loops = -1;
     ASSERT_EQ(audio.play(steady, o), 1);
-    auto wait = [&](Uint32 ms) {
-      const Uint32 start = SDL_GetTicks();
-      while (SDL_GetTicks() - start < ms) {
-        SDL_Delay(5);
-        audio.update(SDL_GetTicks());
-      }
-    };
     wait(200);
     GetParam().stop(audio, 1, silence);
     EXPECT_EQ(audio.isPlaying(1), GetParam().stillPlays);
     wait(200);
   });
-  std::vector<std::int16_t> left(samples.size() / 2);
-  for (size_t i = 0; i < left.size(); ++i) left[i] = samples[2 * i];
   // The last sample still at the steady level, and the first one silent after it.
   size_t last = 0;
   for (size_t i = 0; i < left.size(); ++i)
@@ -207,40 +242,33 @@ TEST_P(MixerStops, EndOverAFewMillisecondsInsteadOfAStep) {
   EXPECT_LE(silent - last, 44100u * 20 / 1000) << "it ended in " << silent - last << " samples";
 }
 
-TEST(MixerLongTracks, ALongTrackInTheDevicesFormatPlaysEverySampleFromItsFile) {
-  // Seven seconds of stereo at 44.1 kHz, more than a megabyte: played from the file itself.
-  constexpr std::size_t kFrames = 44100 * 7;
-  std::vector<std::int16_t> track(kFrames * 2);
-  for (std::size_t i = 0; i < kFrames; ++i) {
-    track[2 * i] = static_cast<std::int16_t>(i % 20000 + 100);
-    track[2 * i + 1] = static_cast<std::int16_t>(-static_cast<int>(i % 17000) - 100);
-  }
-  Desc d;
-  d.channels = 2;
-  d.bytesPerPacket = 4;
-  const std::string file = writeFile("long.caf", CafBuilder().desc(d).data(s16le(track)).bytes());
-  bool completed = false;
-  const auto got = recordedWhile("long", true, [&](Audio& audio) {
-    const engine::Sound s = audio.loadSound(file);
-    ASSERT_TRUE(s.loaded());
-    EXPECT_NEAR(s.durationMs(), 7000.0, 0.1);
-    audio.setVolume(1);
-    PlayOptions o;
-    o.onComplete = [&](const AudioCompletion& c) { completed = c.completed; };
-    ASSERT_GT(audio.play(s, o), 0);
-    const Uint32 start = SDL_GetTicks();
-    while (!completed && SDL_GetTicks() - start < 60000) {
-      SDL_Delay(5);
-      audio.update(SDL_GetTicks());
-    }
-  });
-  EXPECT_TRUE(completed);
-  // Every sample reached the device, in order, as it is in the file.
-  const auto first = std::find(got.begin(), got.end(), track[0]);
-  ASSERT_NE(first, got.end()) << "the track never reached the device";
-  const auto at = static_cast<std::size_t>(first - got.begin());
-  ASSERT_GE(got.size() - at, track.size()) << "the recording ends before the track";
-  for (std::size_t i = 0; i < track.size(); ++i) ASSERT_EQ(got[at + i], track[i]) << "sample " << i;
+// The sound button that turns sound off plays its press after the master volume went to 0: the
+// press is not heard, not even while the volume is still on its way down, and neither is a sound
+// started once it is there. Turned on again, the volume lets a sound be heard.
+TEST(MixerVolume, ASoundStartedAsTheVolumeGoesToZeroIsNeverHeard) {
+  const auto left = recordedOutput(
+      "Muted", [](Audio& audio, const engine::Sound& steady, const engine::Sound&, const auto& wait) {
+        audio.setVolume(1);
+        wait(100);
+        audio.setVolume(0);
+        PlayOptions press;
+        press.channel = 1;
+        ASSERT_EQ(audio.play(steady, press), 1);
+        wait(150);
+        PlayOptions later;
+        later.channel = 2;
+        ASSERT_EQ(audio.play(steady, later), 2);
+        wait(150);
+        audio.setVolume(0.6);
+        wait(50);
+        audio.play(steady, later);
+        wait(150);
+      });
+  ASSERT_FALSE(left.empty());
+  // Every sample heard is the last sound's, at the volume of 0.6; none of the press at full level.
+  const auto loudest = *std::max_element(left.begin(), left.end());
+  EXPECT_GT(loudest, 16384 * 0.6 - 500) << "the sound played with the volume on again was not heard";
+  EXPECT_LT(loudest, 16384 * 0.6 + 500) << "the press was heard";
 }
 
 INSTANTIATE_TEST_SUITE_P(

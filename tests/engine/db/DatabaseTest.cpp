@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -455,6 +456,106 @@ TEST_F(DatabaseTest, ALockThatOutlastsTheWaitFailsAsALock) {
   EXPECT_TRUE(late.lastFailureWasLock());
   stderrOf([&] { EXPECT_FALSE(db.exec("SELECT * FROM nowhere")); });
   EXPECT_FALSE(db.lastFailureWasLock());
+}
+
+}  // namespace
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int msSince(Clock::time_point t) {
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+}
+
+TEST_F(DatabaseTest, ATransactionTheDatabaseRolledBackTakesNoFurtherStatement) {
+  openFresh();
+  ASSERT_TRUE(db.exec("CREATE TABLE big (b)"));
+  auto bump = [&] { return db.exec("UPDATE level SET splat = splat + 1 WHERE level_nbr = ?", {1}); };
+  // A full disk: the file may grow no further, so SQLite rolls the whole transaction back.
+  auto pages = db.query("PRAGMA page_count");
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_TRUE(db.exec("PRAGMA max_page_count = " + std::to_string(pages[0].at(0).asInt())));
+  std::string log = stderrOf([&] {
+    EXPECT_FALSE(db.transaction([&] {
+      bump();
+      db.exec("INSERT INTO big (b) VALUES (randomblob(100000))");
+      bump();
+      return true;
+    }));
+  });
+  EXPECT_THAT(log, HasSubstr("full"));
+  EXPECT_THAT(log, HasSubstr("rolled back"));
+  EXPECT_EQ(db.lastFailure(), Database::Failure::Full);
+  EXPECT_EQ(splat(1), 0);  // neither bump was kept
+  EXPECT_FALSE(db.inTransaction());
+  // The connection goes on as before.
+  EXPECT_TRUE(db.transaction(bump));
+  EXPECT_EQ(splat(1), 1);
+}
+
+TEST_F(DatabaseTest, AWriteBeyondTheFileSizeLimitFailsTheStatementInsteadOfKillingTheProgram) {
+  openFresh();
+  ASSERT_TRUE(db.exec("CREATE TABLE big (b)"));
+  db.close();
+  const std::string path = file("t.db");
+  // In a child process: without the change, SIGXFSZ kills it.
+  auto writeBeyondTheLimit = [&path] {
+    Database d;
+    if (!d.open(path)) std::_Exit(3);
+    const auto size = static_cast<rlim_t>(fs::file_size(path));
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = size;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(4);
+    std::fclose(stderr);
+    const bool wrote = d.exec("INSERT INTO big (b) VALUES (randomblob(100000))");
+    const bool stillWorks = d.query("SELECT count(*) AS n FROM big").size() == 1;
+    std::_Exit(!wrote && stillWorks ? 0 : 5);
+  };
+  EXPECT_EXIT(writeBeyondTheLimit(), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(DatabaseTest, TheLockWaitIsOneAllowanceForManyStatementsUntilRenewed) {
+  openFresh();
+  Database other;
+  lockFromAnother(other, "BEGIN EXCLUSIVE");
+  int waitingCalls = 0, ends = 0, longest = 0;
+  db.setLockWaitHooks({[&](int waitedMs) {
+                         ++waitingCalls;
+                         longest = std::max(longest, waitedMs);
+                         return true;
+                       },
+                       [&] { ++ends; }});
+  db.setLockWait(400);
+  // Twenty statements in a row share the 400 ms: the first waits them out, the rest fail at once.
+  auto start = Clock::now();
+  stderrOf([&] {
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(db.query("SELECT splat FROM level").size());
+  });
+  const int all = msSince(start);
+  EXPECT_GE(all, 350);
+  EXPECT_LT(all, 2000);
+  EXPECT_EQ(db.lockWaitLeft(), 0);
+  EXPECT_TRUE(db.lastFailureWasLock());
+  // The hooks were called all through the wait, and told once when it ended.
+  EXPECT_GE(waitingCalls, 20);
+  EXPECT_GE(longest, 300);
+  EXPECT_EQ(ends, 1);
+
+  // Renewed, the next statement waits again.
+  db.renewLockWait();
+  start = Clock::now();
+  stderrOf([&] { EXPECT_FALSE(db.exec("UPDATE level SET splat = 1")); });
+  EXPECT_GE(msSince(start), 350);
+
+  // Hooks that give up end the wait at once, whatever is left of it.
+  db.setLockWait(5000);
+  db.setLockWaitHooks({[](int waitedMs) { return waitedMs < 100; }, nullptr});
+  start = Clock::now();
+  stderrOf([&] { EXPECT_FALSE(db.exec("UPDATE level SET splat = 1")); });
+  EXPECT_LT(msSince(start), 1500);
+  EXPECT_TRUE(db.lastFailureWasLock());
+  EXPECT_GT(db.lockWaitLeft(), 3000);
 }
 
 }  // namespace

@@ -13,29 +13,64 @@ namespace {
 TEST(Letterbox, MapsScreenPixelsToContentForEveryWindowShape) {
   struct Case {
     int w, h;
-    double scale, originX, originY;
-    double px, py;  // a screen pixel ...
+    double scale;
+    double px, py;  // a window pixel ...
     double cx, cy;  // ... and the content point under it
   };
   const Case cases[] = {
-      {320, 480, 1, 0, 0, 160, 240, 160, 240},     {640, 960, 2, 0, 0, 320, 480, 160, 240},  // double size
-      {320, 600, 1, 0, -60, 0, 60, 0, 0},    // taller: bars above and below
-      {640, 480, 1, -160, 0, 160, 0, 0, 0},  // wider: bars left and right
-      {1280, 960, 2, -160, 0, 640, 480, 160, 240},
+      {320, 480, 1, 160, 240, 160, 240},  {640, 960, 2, 320, 480, 160, 240},  // double size
+      {320, 600, 1, 0, 60, 0, 0},                                             // taller: bands above and below
+      {640, 480, 1, 160, 0, 0, 0},                                            // wider: bands left and right
+      {1280, 960, 2, 640, 480, 160, 240},
   };
   for (const auto& c : cases) {
     Display d(320, 480);
     d.setWindowSize(c.w, c.h);
     EXPECT_DOUBLE_EQ(d.pixelScale(), c.scale) << c.w << "x" << c.h;
     EXPECT_DOUBLE_EQ(d.contentScaleX(), 1 / c.scale);
-    EXPECT_DOUBLE_EQ(d.screenOriginX(), c.originX);
-    EXPECT_DOUBLE_EQ(d.screenOriginY(), c.originY);
     const Point p = d.screenToContent(c.px, c.py);
     EXPECT_DOUBLE_EQ(p.x, c.cx);
     EXPECT_DOUBLE_EQ(p.y, c.cy);
     const Point back = d.contentToScreen().apply(p);
     EXPECT_DOUBLE_EQ(back.x, c.px);
     EXPECT_DOUBLE_EQ(back.y, c.py);
+  }
+}
+
+// The game's screen is the window as far as an upright phone or tablet could be: at most 3:4
+// wide (360 x 480 around the content area) and 9:16 tall (320 x 569); to a pixel.
+TEST(Letterbox, TheScreenIsTheWindowCutToAPhonesShape) {
+  struct Case {
+    int w, h;
+    double left, top, right, bottom;
+  };
+  const Case cases[] = {
+      {320, 480, 0, 0, 320, 480},        {480, 720, 0, 0, 320, 480},
+      {360, 480, -20, 0, 340, 480},      {340, 480, -10, 0, 330, 480},  // up to a tablet's
+      {720, 720, -20, 0, 340, 480},      {1100, 620, -20, 0, 340, 480},
+      {1600, 600, -20, 0, 340, 480},     {2520, 1080, -20, 0, 340, 480},  // 21:9
+      {640, 1136, 0, -44, 320, 524},     {320, 540, 0, -30, 320, 510},    // up to a phone's
+      {480, 1200, 0, -44.4, 320, 524.4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    Display d(320, 480);
+    d.setWindowSize(c.w, c.h);
+    const double px = 1 / d.pixelScale();
+    const ScreenEdges e = d.screenEdges();
+    EXPECT_NEAR(e.left, c.left, px);
+    EXPECT_NEAR(e.top, c.top, px);
+    EXPECT_NEAR(e.right, c.right, px);
+    EXPECT_NEAR(e.bottom, c.bottom, px);
+    EXPECT_DOUBLE_EQ(d.screenOriginX(), e.left);
+    EXPECT_DOUBLE_EQ(d.screenOriginY(), e.top);
+    // Its pixels are whole and hold the content area.
+    const PixelRect s = d.screenPixels();
+    const Point tl = d.contentToScreen().apply({0, 0}), br = d.contentToScreen().apply({320, 480});
+    EXPECT_LE(s.x0, tl.x + 1e-9);
+    EXPECT_LE(s.y0, tl.y + 1e-9);
+    EXPECT_GE(s.x1, br.x - 1e-9);
+    EXPECT_GE(s.y1, br.y - 1e-9);
   }
 }
 

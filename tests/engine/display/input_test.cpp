@@ -160,6 +160,42 @@ TEST(Touch, AHolderOfEveryTouchTakesThemAllUntilReleased) {
   EXPECT_EQ(in.focusOfAllTouches(), nullptr);
 }
 
+// In a wide window the game's screen is 360 units wide (x from -20 to 340): a touch that begins
+// beside it, on something a phone would never show, reaches nothing, nor do its later phases; a
+// touch that begins on it is followed wherever it moves. A wheel turned beside it is not heard.
+TEST(Touch, NothingBesideTheScreenTakesATouch) {
+  Engine e;
+  e.display().setWindowSize(1600, 600);
+  TouchLog log;
+  auto wide = e.display().newRect(nullptr, -400, 0, 1120, 480);  // reaches far into the bands
+  wide->onTouch = log.handler("wide", true);
+  e.input().addTouchListener(log.handler("runtime", false));
+  int wheels = 0;
+  e.input().addWheelListener([&](const WheelEvent&) { return ++wheels > 0; });
+
+  e.input().queueTouch(TouchPhase::Began, 0, -21, 100);
+  e.input().queueTouch(TouchPhase::Moved, 0, 100, 100);  // onto the screen: still the same touch
+  e.input().queueTouch(TouchPhase::Ended, 0, 100, 100);
+  e.input().queueTouch(TouchPhase::Began, 1, 341, 100);
+  e.input().queueTouch(TouchPhase::Cancelled, 1, 341, 100);
+  e.input().queueWheel(500, 100, 1);
+  e.tick();
+  EXPECT_TRUE(log.who.empty());
+  EXPECT_EQ(wheels, 0);
+
+  // The same ids again, now beginning on the screen at its very edges, and leaving it.
+  e.input().queueTouch(TouchPhase::Began, 0, -20, 100);
+  e.input().queueTouch(TouchPhase::Moved, 0, -300, 100);
+  e.input().queueTouch(TouchPhase::Ended, 0, -300, 100);
+  e.input().queueTouch(TouchPhase::Began, 1, 340, 480);
+  e.input().queueTouch(TouchPhase::Ended, 1, 340, 480);
+  e.input().queueWheel(339, 1, 1);
+  e.tick();
+  EXPECT_EQ(log.who,
+            (std::vector<std::string>{"wide:began", "wide:moved", "wide:ended", "wide:began", "wide:ended"}));
+  EXPECT_EQ(wheels, 1);
+}
+
 TEST(Keys, NewestListenerFirstAndAModalFilterBeforeAll) {
   Engine e;
   std::vector<std::string> log;

@@ -33,9 +33,15 @@ TEST(LaunchOptions, GoodAndBadArguments) {
   EXPECT_EQ(o->documents, "/tmp/d");
 
   // The most ticks there are, and a script that is no plain file.
-  o = parseLaunchOptions({"--frames", "2147483647", "--script", "/dev/null"}, err);
+  o = parseLaunchOptions({"--frames", "2147483647", "--script", "/dev/null", "--screenshot", "last.png"},
+                         err);
   ASSERT_TRUE(o) << err;
   EXPECT_EQ(o->frames, 2147483647);
+  EXPECT_EQ(o->screenshot, "last.png");  // in the working folder
+  EXPECT_FALSE(o->hold);
+  o = parseLaunchOptions({"--frames", "30", "--hold"}, err);
+  ASSERT_TRUE(o) << err;
+  EXPECT_TRUE(o->hold);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--window", "640"},
@@ -53,6 +59,9 @@ TEST(LaunchOptions, GoodAndBadArguments) {
       {"--script", ""},
       {"--script", TUMBIX_ASSETS_DIR},  // a folder: no input at all
       {"--script", "/no/such/script.txt"},
+      {"--screenshot", "/no/such/folder/last.png"},  // refused before the run, not after it
+      {"--hold"},  // a moment to hold needs its ticks, and a window to show it in
+      {"--hold", "--frames", "30", "--headless"},
   };
   for (const auto& args : bad) {
     err.clear();
@@ -99,7 +108,9 @@ TEST(LaunchOptions, TheUserDataFolderFollowsTheBaseDirectoryRules) {
     unsetenv("HOME");
 }
 
-TEST(Fonts, ACutOffFontFileIsSaidOnceAndDrawsNothing) {
+// The font renderer would draw a cut-off font's glyphs blank: its texts are drawn with another
+// font of the game instead, and the console says so once.
+TEST(Fonts, ACutOffFontIsSaidOnceAndAnotherFontOfTheGameDrawsItsTexts) {
   testing_support::TempDir dir;
   const std::string whole = std::string(TUMBIX_ASSETS_DIR) + "/fonts/LiberationSans-Regular.ttf";
   std::ifstream in(whole, std::ios::binary);
@@ -107,14 +118,26 @@ TEST(Fonts, ACutOffFontFileIsSaidOnceAndDrawsNothing) {
   ASSERT_GT(bytes.size(), 1000u);
   std::ofstream(dir.file("cut.ttf"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   std::ofstream(dir.file("whole.ttf"), std::ios::binary) << bytes;
+  setFontFile("Cut Face", "cut.ttf");
+  setFontFile("Whole Face", "whole.ttf");
   FontCache fonts(dir.path);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(fonts.get("cut.ttf", 20), nullptr);
-  EXPECT_EQ(fonts.get("cut.ttf", 40), nullptr);
-  EXPECT_NE(fonts.get("whole.ttf", 20), nullptr);
+  EXPECT_NE(fonts.get("Cut Face", 20), nullptr);
+  EXPECT_EQ(fonts.get("Cut Face", 40), fonts.get("Whole Face", 40));
+  double w = 0, h = 0;
+  ASSERT_TRUE(fonts.measure("Cut Face", 20, "Tumbix", w, h));
+  EXPECT_GT(w, 20);
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_NE(said.find("cut.ttf"), std::string::npos) << said;
+  EXPECT_NE(said.find("drawn with Whole Face"), std::string::npos) << said;
+
+  // With no whole font to stand in, the texts are not drawn (and nothing else breaks).
+  setFontFile("Whole Face", "cut.ttf");
+  FontCache none(dir.path);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(none.get("Cut Face", 20), nullptr);
+  testing::internal::GetCapturedStderr();
 }
 
 TEST(InputScript, DeliversEachEventInItsTick) {
@@ -146,12 +169,23 @@ TEST(InputScript, DeliversEachEventInItsTick) {
   }
   EXPECT_EQ(log, (std::vector<std::string>{"2 began", "3 moved", "3 ended", "4 wheel -1", "5 back"}));
 
-  for (const char* badText : {"x touch began 0 1 1\n", "3 touch wobble 0 1 1\n", "3 key back sideways\n",
-                              "0 touch began 0 1 1\n", "4 touch began 0\n", "4 wheel 10 10\n"}) {
+  for (const char* badText :
+       {"x touch began 0 1 1\n", "3 touch wobble 0 1 1\n", "3 key back sideways\n", "0 touch began 0 1 1\n",
+        "4 touch began 0\n", "4 wheel 10 10\n", "2 touch began 0 160 273 twice\n", "4 wheel 10 10 1 1\n",
+        "5 key back up now\n", "2 touch began 0 160 273.5.5\n"}) {
     InputScript b;
     EXPECT_FALSE(b.parse(badText, err)) << badText;
     EXPECT_NE(err.find("line 1"), std::string::npos);
   }
+  // A comment may follow an event.
+  InputScript commented;
+  EXPECT_TRUE(commented.parse("2 touch began 0 160 273 # the cat\n", err)) << err;
+
+  // A script holds a bounded amount: a device that never ends is refused, not read until memory
+  // runs out.
+  InputScript endless;
+  EXPECT_FALSE(endless.load("/dev/zero", err));
+  EXPECT_NE(err.find("MiB"), std::string::npos) << err;
 }
 
 // SDL events go through the letterbox: the mouse is touch 0; the wheel is a turn at the pointer

@@ -80,9 +80,11 @@ TEST_F(MenuTest, LayoutFollowsTheScreenEdges) {
     int winW, winH;
     double left, top, right;  // the screen's edges in content units
   };
-  // The content area itself, and a tall screen letterboxed above and below (scale 2, 60 units
-  // of screen over the content area).
-  for (const Case& c : {Case{320, 480, 0, 0, 320}, Case{640, 1200, 0, -60, 320}}) {
+  // The content area itself, a tall phone's screen letterboxed above and below (scale 2, 44 units
+  // of screen over the content area), and a wide window whose screen is a tablet's, 20 units
+  // either side of the content area.
+  for (const Case& c :
+       {Case{320, 480, 0, 0, 320}, Case{640, 1136, 0, -44, 320}, Case{1600, 600, -20, 0, 340}}) {
     e.display().setWindowSize(c.winW, c.winH);
     auto menu = game::gameMenu().newMenu();
     struct Part {
@@ -253,7 +255,7 @@ TEST(WinScreen, EveryLevelNameClearsTheRestartButton) {
     const auto& d = screen.eng.display();
     auto menu = game::gameMenu().newMenu();
     const auto restart = menu->restart->contentBounds();
-    const double right = d.screenOriginX() + w / d.pixelScale();
+    const double right = d.screenEdges().right;
     int shrunk = 0;
     for (int level = 1; level <= 36; ++level) {
       app::globals().selectedLvl = level;
@@ -301,7 +303,7 @@ TEST(WinScreen, TheLevelNameFollowsAResize) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     screen.platform.resize(w, h);
     const auto b = win->levelName->contentBounds();
-    EXPECT_NEAR(b.xMax, d.screenOriginX() + w / d.pixelScale() - 12, 1e-6);
+    EXPECT_NEAR(b.xMax, d.screenEdges().right - 12, 1e-6);
     EXPECT_GE(b.xMin, menu->restart->contentBounds().xMax + 8 - 1e-6);
     if (w == 800) {
       EXPECT_GT(shownSize(), narrow);

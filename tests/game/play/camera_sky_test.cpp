@@ -325,8 +325,7 @@ TEST_P(ScreenEdges, TheHudAndThePauseOverlayFollowAResize) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     headless->platform.resize(w, h);
     ticks(1);
-    const double s = std::min(w / 320.0, h / 480.0);
-    const double left = -(w / s - 320) / 2, top = -(h / s - 480) / 2, right = 320 - left, bottom = 480 - top;
+    const auto [left, top, right, bottom] = eng().display().screenEdges();
     const struct {
       const char* what;
       const engine::DisplayObject* obj;

@@ -174,6 +174,10 @@ TEST_F(LabFixture, AFlingDuringTheSnapLeavesFromThePerch) {
   ticks(1);
   for (int i = 0; i < 20 && pg().perch.lock().get() != ledgeB; ++i) ticks(1);
   ASSERT_EQ(pg().perch.lock().get(), ledgeB);
+  // The camera, which holds still while the cat settles, is brought to it: a finger can only
+  // press on what the screen shows.
+  auto& record = *pg().levelRecord;
+  record.setX(record.x() - (catOnScreen().x - 160));
   const auto c = catOnScreen();
   touch(engine::TouchPhase::Began, c.x, c.y);
   touch(engine::TouchPhase::Moved, c.x, c.y + 60);

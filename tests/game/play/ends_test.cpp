@@ -125,6 +125,38 @@ TEST_F(Ends, ThreeWinsKeepAveragesBestTimeHighScoreAndPosters) {
   EXPECT_EQ(db.levelValue(kYardLevel + 1, C::Locked), 0);
 }
 
+TEST_F(Ends, ASaveThatFailsIsToldOnceAndPlayGoesOn) {
+  open();
+  skipIntro();
+  // Every write fails from now on, as on a full disk or in a folder made read-only.
+  ASSERT_TRUE(app::db().conn().exec("PRAGMA query_only = 1"));
+  using C = app::LevelColumn;
+  auto& alerts = game->alerts();
+  testing::internal::CaptureStderr();
+  pg().score = 9000;
+  pg().recordWin();
+  ticks(60);
+  ASSERT_TRUE(pg().winScreen);  // the win screen shows as it always does
+  ASSERT_TRUE(alerts.isAlertOpen());
+  EXPECT_EQ(alerts.title(), "Tumbix!");
+  EXPECT_EQ(alerts.message().rfind("Your progress could not be saved: ", 0), 0u) << alerts.message();
+  EXPECT_EQ(alerts.buttons(), std::vector<std::string>{"OK"});
+  ASSERT_TRUE(alerts.answerAlert(1));
+  // The next attempt ends in a splat, whose count fails too: nothing more is said.
+  pg().resetLevel(false);
+  ticks(40);
+  pg().splat();
+  ticks(3);
+  EXPECT_FALSE(alerts.isAlertOpen());
+  ticks(130);  // and the level restarts by itself
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(alerts.isAlertOpen());
+  EXPECT_FALSE(pg().levelOver);
+  EXPECT_FALSE(pg().inputFrozen);
+  EXPECT_EQ(app::db().levelValue(kYardLevel, C::TotalWin), 0);
+  EXPECT_EQ(app::db().levelValue(kYardLevel, C::Splat), 0);
+}
+
 TEST_F(Ends, WinScreenCountsUpThePostersAndArmsItsButtons) {
   open();
   skipIntro();

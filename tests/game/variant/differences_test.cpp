@@ -101,6 +101,26 @@ class Differences : public LabFixture,
         out.push_back(s);
     return out;
   }
+  // Level 1's splats one short of fifty and every poster of the first stage found, in a lab so
+  // narrow that the diagonal fling leaves it by its border.
+  void openOneSplatShortOfFifty() {
+    auto& db = app::db();
+    db.setLevelValue(1, C::Splat, 49);
+    for (int n = 1; n <= 12; ++n) db.setLevelValue(n, C::NumPosters, 3);
+    openLab(LabLayout{.XMax = 560});
+  }
+  // A lose begun in the yard as soon as play starts.
+  void loseInTheYard() {
+    open();
+    skipIntro();
+    pg().loseStarted = true;
+    pg().loseSequence();
+  }
+  // Flung out by the level's border: a splat.
+  void splatOut() {
+    fling(Arrival::Diagonal);
+    watch(50);
+  }
   engine::Sprite* menuSpriteOf(const char* file) const {
     for (const auto& c : pg().menu->children())
       if (auto* s = dynamic_cast<engine::Sprite*>(c.get()); s && s->sheet()->file() == file) return s;
@@ -261,12 +281,8 @@ std::vector<DiffCase> Differences::cases() {
       {"AndroidGetsBareUnlocksAndTheScore", true,
        [](Differences& t, bool variant) {
          const auto& ids = app::config().achievementIds;
-         auto& db = app::db();
-         db.setLevelValue(1, C::Splat, 49);
-         for (int n = 1; n <= 12; ++n) db.setLevelValue(n, C::NumPosters, 3);
-         t.openLab(LabLayout{.XMax = 560});
-         t.fling(Arrival::Diagonal);  // out by the level's border: the fiftieth splat
-         t.watch(50);
+         t.openOneSplatShortOfFifty();
+         t.splatOut();  // the fiftieth splat
          ASSERT_TRUE(t.pg().loseStarted);
          EXPECT_EQ(t.requests("unlockAchievement " + ids.splat50X), variant ? 1 : 0);
          t.ticks(120);  // the automatic restart
@@ -281,10 +297,7 @@ std::vector<DiffCase> Differences::cases() {
 
       {"LostStampLandsAmongFourImpacts", false,
        [](Differences& t, bool variant) {
-         t.open();
-         t.skipIntro();
-         t.pg().loseStarted = true;
-         t.pg().loseSequence();
+         t.loseInTheYard();
          int shownAt = -1, goneAt = -1;
          for (int i = 1; i <= 60 && goneAt < 0; ++i) {
            t.ticks(1);
@@ -313,6 +326,47 @@ std::vector<DiffCase> Differences::cases() {
            EXPECT_EQ(shownAt, -1);
            EXPECT_EQ(calls("start Impact1"), 1);
          }
+       }},
+
+      {"AndroidSendsTheBareUnlockOnEveryQualifyingCount", true,
+       [](Differences& t, bool variant) {
+         const auto& ids = app::config().achievementIds;
+         t.openOneSplatShortOfFifty();
+         // The fiftieth and the fifty-first splat.
+         for (int k = 1; k <= 2; ++k) {
+           t.splatOut();
+           ASSERT_TRUE(t.pg().loseStarted);
+           EXPECT_EQ(t.requests("unlockAchievement " + ids.splat50X), variant ? k : 0);
+           for (int i = 0; i < 300 && (t.pg().loseStarted || t.pg().inputFrozen); ++i) t.ticks(1);
+           ASSERT_FALSE(t.pg().inputFrozen);
+           t.ticks(15);
+         }
+         // Two wins, each with the first stage's posters all found.
+         for (int k = 1; k <= 2; ++k) {
+           t.pg().score = 9000;
+           t.pg().recordWin();
+           EXPECT_EQ(t.requests("unlockAchievement " + ids.stage1Posters), variant ? k : 0);
+           t.ticks(30);
+         }
+       }},
+
+      {"StampImpactsGoOnTimeThroughARestart", false,
+       [](Differences& t, bool variant) {
+         t.loseInTheYard();
+         t.ticks(34);  // the stamp has landed among its impacts
+         EXPECT_EQ(t.stampImpactsShown().size(), variant ? 4u : 0u);
+         auto& b = *t.pg().menu->restart;
+         const auto p = b.parentToContent({b.x(), b.y()});
+         t.tap(p.x, p.y);
+         t.ticks(1);
+         ASSERT_TRUE(t.pg().menu->flash->isVisible());
+         // The restart cancels the shared stashes, not the scene's own: 450 ms after the landing
+         // the impacts go, while the flash still runs.
+         t.ticks(8);
+         EXPECT_EQ(t.stampImpactsShown().size(), variant ? 4u : 0u);
+         t.ticks(3);
+         EXPECT_TRUE(t.stampImpactsShown().empty());
+         EXPECT_TRUE(t.pg().menu->flash->isVisible());
        }},
 
       {"Level1TeachesWithTheFingerAfterThePan", false,

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "LabLevel.hpp"
 #include "app/config.hpp"
@@ -387,6 +389,78 @@ TEST_F(VariantPlay, ResetEndsTheAim) {
 }
 
 // ---- leaving -----------------------------------------------------------------------------------
+
+// A button without a scene only sounds: the level stays and play goes on.
+TEST_F(VariantPlay, AButtonWithoutASceneOnlySounds) {
+  openLab(LabLayout{});
+  auto& exit = *pg().menu->exit;
+  exit.scene.clear();
+  pg().togglePause();
+  ticks(10);
+  press(exit);
+  ticks(40);
+  ASSERT_NE(game::currentPlayGame(), nullptr);
+  EXPECT_FALSE(pg().leaving);
+  EXPECT_TRUE(pg().levelRecord);
+  EXPECT_TRUE(played("button"));
+  EXPECT_EQ(app::scenes().currentSceneName(), game::kPlayGameCompareScene);
+  pg().togglePause();
+  ticks(10);
+  fling(Arrival::Up);
+  ticks(5);
+  EXPECT_EQ(pg().jumpCount, 1);
+}
+
+// A caller may change straight from one play scene to the other, even during a loss: the old
+// visit ends as the new one is built, and with it every timer and tween it started, while its
+// scene still fades out (the sanitizer run sees any that would still call into it).
+struct ChangeCase {
+  const char* loss;
+  LabLayout lab;
+  Arrival how;
+  int ticksIn;  // ticks from the moment the lose froze the input
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.loss << " + " << c.ticksIn; }
+
+class DirectChange : public VariantPlay, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(DirectChange, DuringALossLeavesNothingOfTheOldVisitRunning) {
+  const auto& c = GetParam();
+  openLab(c.lab);
+  fling(c.how);
+  for (int i = 0; i < 150 && !pg().inputFrozen; ++i) ticks(1);
+  ASSERT_TRUE(pg().inputFrozen);
+  ticks(c.ticksIn);
+  auto* oldScope = app::scenes().currentScope();
+  ASSERT_NE(oldScope, nullptr);
+  const auto old = oldScope->ref();
+  ASSERT_TRUE(app::scenes().gotoScene(game::kPlayGameScene, engine::Effect::Fade));
+  auto* scope = engine::Scope::resolve(old);
+  ASSERT_NE(scope, nullptr);  // the old scene fades out
+  EXPECT_EQ(scope->liveCount(), 0u);
+  ticks(90);
+  ASSERT_NE(game::currentPlayGame(), nullptr);
+  EXPECT_EQ(app::scenes().currentSceneName(), game::kPlayGameScene);
+  EXPECT_STREQ(pg().variant.scene, game::kPlayGameScene);
+  EXPECT_FALSE(pg().loseStarted);
+}
+
+std::vector<ChangeCase> directChanges() {
+  const std::pair<const char*, LabLayout> losses[] = {
+      {"HardLanding", LabLayout{.fg = {{ObjType::Bush5, 700, 1150}}}},
+      {"Street", LabLayout{.mg = {{ObjType::Ground, 600, 1251}}}},
+  };
+  std::vector<ChangeCase> out;
+  // From the first contact, through the stamp's landing among its impacts, to the restart.
+  for (const auto& [name, lab] : losses)
+    for (int t : {0, 1, 3, 6, 12, 30, 60}) out.push_back({name, lab, Arrival::Diagonal, t});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, DirectChange, ::testing::ValuesIn(directChanges()), [](const auto& info) {
+  return std::string(info.param.loss) + "After" + std::to_string(info.param.ticksIn);
+});
 
 enum class Way { ExitAmidTheStampsImpacts, ExitWhileALaunchIsLocked, LevelSel, Next };
 
