@@ -191,7 +191,9 @@ CafResult readCaf(std::span<const std::uint8_t> bytes) {
   out.sampleRate = l.sampleRate;
   out.channels = l.channels;
   out.samples.resize(l.frames * static_cast<std::size_t>(l.channels));
-  if (l.nativeSixteenBit()) {
+  if (out.samples.empty()) {
+    // No whole frame: nothing to copy (an empty vector may hold no memory at all).
+  } else if (l.nativeSixteenBit()) {
     // Already the samples kept: one block copy.
     std::memcpy(out.samples.data(), data, out.samples.size() * sizeof(std::int16_t));
   } else if (l.bits == 16 && !l.isFloat) {
