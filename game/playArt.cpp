@@ -7,8 +7,10 @@ namespace game {
 
 namespace {
 // Shown on every level: the HUD, the pause overlay, the title stamp, the win screen and its
-// badge, and the decor effects (birds, dirt, sparks, the preview arrow, falling leaves).
+// badge, the animal-control van (made at the first win or loss), and the decor effects (birds,
+// dirt, sparks, the preview arrow, falling leaves).
 constexpr const char* kEveryLevel[] = {
+    "Sprites/AnimalControl.png",
     "Sprites/MenuAndBtns/MissingCatPosterUI.png",
     "Sprites/MenuAndBtns/BtnRestart.png",
     "Sprites/MenuAndBtns/Paused.png",

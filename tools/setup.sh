@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libx11-dev
   libbox2d-dev libsqlite3-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin fonts-urw-base35 fonts-league-spartan fonts-liberation2

@@ -1,7 +1,9 @@
 // The game's speed and memory on every level, as one table beside the targets.
 //
 // The real game runs headless at 640 x 960 on the software renderer, with its real screens, on a
-// fresh documents folder. Each level is visited as a player would: its loading card, the play
+// fresh documents folder; with --window WxH it runs in a real window of that size instead (on the
+// display in DISPLAY), with its real sound mixer, and each frame is drawn as the window draws it:
+// only where it changed. Each level is visited as a player would: its loading card, the play
 // scene's build, the whole intro, a fling, a loss and the automatic restart, a second fling, and
 // a win with its win screen; then the next level through the win screen's next button. Every
 // tick is timed, and every frame of the visit is drawn in full and timed. Ticks and frames are
@@ -13,11 +15,15 @@
 // (another program on the same core, or on its twin, slowing the game's thread down) is not the
 // game's own cost. The first frames after each loading card are as cold in every run.
 //
-//   bench_levels [--trace] [--runs N] [LEVEL...]   (all 36 levels when none is given; 3 runs)
+//   bench_levels [--trace] [--runs N] [--window WxH] [LEVEL...]   (all 36 levels when none is
+//   given; 3 runs)
 //
-// --trace also lists, for every level, the frames that took more than twice the level's median.
+// --trace also lists, for every level, the frames that took more than twice the level's median,
+// with the image files each of them read.
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +41,7 @@
 #include "engine/Engine.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/platform/SdlPlatform.hpp"
+#include "engine/platform/SdlRenderer.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "game/playGame.hpp"
 #include "screens/registerScreens.hpp"
@@ -46,15 +53,19 @@ using Clock = std::chrono::steady_clock;
 // The targets. The drawn frame's spread is its 99th percentile and its worst as ratios to its
 // own median; the build is the tick that builds the play scene (its images are loaded while the
 // loading card shows, 1500 ms).
-constexpr double kTickTargetUs = 500;
+constexpr double kTickTargetUs = 50;
 constexpr double kFrameTargetMs = 6;
 constexpr double kSpreadTarget = 4;
 constexpr double kBuildTargetMs = 20;
 constexpr double kArtTargetMs = 1500;
-constexpr double kStartTargetMs = 500;
-constexpr double kMemoryTargetMb = 250;
+constexpr double kStartTargetMs = 150;
+// Peak memory: 150 MB up to a 480 x 720 window's worth of pixels and a phone's 640 x 960, 200 MB
+// on screens as large as 1080 x 1620.
+double memoryTargetMb(int w, int h) { return static_cast<long long>(w) * h >= 1080 * 1620 ? 200 : 150; }
 
-constexpr int kWidth = 640, kHeight = 960;
+// The screen's size, and whether it is a real window.
+int gWidth = 640, gHeight = 960;
+bool gWindow = false;
 constexpr double kPi = 3.14159265358979323846;
 
 double msSince(Clock::time_point t0) {
@@ -101,7 +112,8 @@ struct Run {
     return c;
   }
   static engine::LaunchOptions options(const std::string& docs) {
-    engine::LaunchOptions o = engine::headlessOptions(kWidth, kHeight);
+    engine::LaunchOptions o = engine::headlessOptions(gWidth, gHeight);
+    o.headless = !gWindow;
     o.documents = docs;
     o.resources = TUMBIX_ASSETS_DIR;
     return o;
@@ -109,6 +121,7 @@ struct Run {
   static app::GameSetup setup(const std::string& docs) {
     app::GameSetup s;
     s.launch = options(docs);
+    s.realAudio = gWindow;
     s.urls = std::make_unique<engine::RecordingUrlBackend>();
     s.registerScenes = [](engine::SceneManager& scenes) {
       screens::registerScreens(scenes);
@@ -136,6 +149,35 @@ double startUpMs() {
   return percentile(runs, 0.5);
 }
 
+// The game as a player starts it, from the process's start to its first frame drawn (in a window
+// when the bench runs in one), and its exit: the median of five, in wall time; -1 when it fails.
+double processStartMs() {
+  std::vector<double> runs;
+  const std::string size = std::to_string(gWidth) + "x" + std::to_string(gHeight);
+  for (int i = 0; i < 5; ++i) {
+    const std::string docs = makeTempDir();
+    const auto t0 = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
+      const char* argv[] = {
+          TUMBIX_GAME,   "--window",   size.c_str(),  "--frames",        "1",
+          "--documents", docs.c_str(), "--resources", TUMBIX_ASSETS_DIR, gWindow ? nullptr : "--headless",
+          nullptr};
+      execv(TUMBIX_GAME, const_cast<char* const*>(argv));
+      _exit(127);
+    }
+    int status = 0;
+    const bool ok =
+        pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    runs.push_back(msSince(t0));
+    std::error_code ec;
+    std::filesystem::remove_all(docs, ec);
+    if (!ok) return -1;
+  }
+  return percentile(runs, 0.5);
+}
+
 struct LevelResult {
   int level = 0;
   bool visited = false;
@@ -147,6 +189,7 @@ struct Visit {
   struct Frame {
     const char* phase;
     double ms;
+    std::vector<std::string> read;  // image files the frame read
   };
   int level = 0;
   bool visited = false;
@@ -232,9 +275,16 @@ class Visitor {
   }
 
   void draw() {
+    const size_t readBefore = run_.platform.renderer().filesRead().size();
     const double t0 = threadMs();
-    run_.platform.renderFrame();
-    if (timing_) timed_->frames.push_back({phase_, threadMs() - t0});
+    if (gWindow)
+      run_.platform.updateFrame();
+    else
+      run_.platform.renderFrame();
+    if (!timing_) return;
+    timed_->frames.push_back({phase_, threadMs() - t0});
+    const auto& read = run_.platform.renderer().filesRead();
+    for (size_t i = readBefore; i < read.size(); ++i) timed_->frames.back().read.push_back(read[i]);
   }
 
   void tick() {
@@ -321,9 +371,12 @@ LevelResult summarise(const std::vector<Visit>& runs, bool trace) {
   r.artMs = least.artMs;
   if (trace)
     for (size_t i = 0; i < least.frames.size(); ++i)
-      if (const auto& f = least.frames[i]; f.ms > 2 * r.frameMs)
-        std::printf("  level %2d frame %4zu (%s): %.2f ms, %.1f x median\n", r.level, i, f.phase, f.ms,
-                    f.ms / r.frameMs);
+      if (const auto& f = least.frames[i]; f.ms > 2 * r.frameMs) {
+        std::string read;
+        for (const auto& file : f.read) read += " " + file;
+        std::printf("  level %2d frame %4zu (%s): %.2f ms, %.1f x median%s%s\n", r.level, i, f.phase, f.ms,
+                    f.ms / r.frameMs, read.empty() ? "" : ", reading", read.c_str());
+      }
   return r;
 }
 
@@ -337,7 +390,6 @@ std::string cell(double value, const char* format, bool ok) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   app::setConsoleListener([](const std::string&) {});
   bool trace = false;
@@ -349,16 +401,29 @@ int main(int argc, char** argv) {
       trace = true;
     } else if (a == "--runs" && i + 1 < argc && std::atoi(argv[i + 1]) >= 1) {
       runs = std::atoi(argv[++i]);
+    } else if (int w = 0, h = 0; a == "--window" && i + 1 < argc &&
+                                 std::sscanf(argv[i + 1], "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+      gWindow = true;
+      gWidth = w;
+      gHeight = h;
+      ++i;
     } else if (const int n = std::atoi(a.c_str()); n >= 1 && n <= 36) {
       levels.push_back(n);
     } else {
-      std::fprintf(stderr, "usage: bench_levels [--trace] [--runs N] [LEVEL...]\n");
+      std::fprintf(stderr, "usage: bench_levels [--trace] [--runs N] [--window WxH] [LEVEL...]\n");
       return 2;
     }
   }
   if (levels.empty())
     for (int n = 1; n <= 36; ++n) levels.push_back(n);
+  if (!gWindow) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (gWindow && !std::getenv("DISPLAY")) {
+    std::fprintf(stderr,
+                 "bench_levels: --window wants a display (run it through tests/support/with-xvfb.sh)\n");
+    return 2;
+  }
 
+  const double processMs = processStartMs();
   const double startMs = startUpMs();
   // visits[i]: the visits of levels[i], one a run.
   std::vector<std::vector<Visit>> visits(levels.size());
@@ -376,10 +441,15 @@ int main(int argc, char** argv) {
   for (const auto& v : visits) results.push_back(summarise(v, trace));
   const double peakMb = peakMegabytes();
 
-  std::printf(
-      "\nTumbix at %d x %d on the software renderer: a whole visit of each level, every frame drawn in "
-      "full.\n",
-      kWidth, kHeight);
+  if (gWindow)
+    std::printf(
+        "\nTumbix in a %d x %d window: a whole visit of each level, each frame drawn where it changed.\n",
+        gWidth, gHeight);
+  else
+    std::printf(
+        "\nTumbix at %d x %d on the software renderer: a whole visit of each level, every frame drawn in "
+        "full.\n",
+        gWidth, gHeight);
   std::printf("Tick: median. Frame: median, and its 99th percentile and worst as ratios to the median;\n");
   std::printf("both in the time the game's thread works on them, each at its least over %d runs.\n", runs);
   std::printf(
@@ -408,12 +478,15 @@ int main(int argc, char** argv) {
                 cell(r.artMs, "%.0f", a).c_str());
   }
   std::printf("%s", rule);
-  const bool s = startMs >= 0 && startMs <= kStartTargetMs, m = peakMb <= kMemoryTargetMb;
-  std::printf("start-up to the first frame: %s ms (target <= %.0f)\n", cell(startMs, "%.1f", s).c_str(),
-              kStartTargetMs);
+  const bool s = startMs >= 0 && startMs <= kStartTargetMs, m = peakMb <= memoryTargetMb(gWidth, gHeight);
+  const bool ps = processMs >= 0 && processMs <= kStartTargetMs;
+  std::printf(
+      "start-up to the first frame: %s ms in the process, %s ms from the process's start to its exit "
+      "after it (target <= %.0f)\n",
+      cell(startMs, "%.1f", s).c_str(), cell(processMs, "%.1f", ps).c_str(), kStartTargetMs);
   std::printf("peak memory over the run:    %s MB (target <= %.0f)\n", cell(peakMb, "%.1f", m).c_str(),
-              kMemoryTargetMb);
-  std::printf("%s\n", allOk && s && m ? "Every figure is within its target."
-                                      : "Some figures are beyond their targets.");
+              memoryTargetMb(gWidth, gHeight));
+  std::printf("%s\n", allOk && s && ps && m ? "Every figure is within its target."
+                                            : "Some figures are beyond their targets.");
   return 0;
 }

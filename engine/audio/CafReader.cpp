@@ -1,12 +1,12 @@
 #include "engine/audio/CafReader.hpp"
 
+#include "engine/audio/MappedFile.hpp"
+
 #include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace engine {
 namespace {
@@ -42,12 +42,6 @@ std::string fourcc(std::uint32_t code) {
     s += (c >= 0x20 && c < 0x7f) ? c : '?';
   }
   return s;
-}
-
-CafResult fail(std::string message) {
-  CafResult r;
-  r.error = std::move(message);
-  return r;
 }
 
 std::int16_t fromFloat(double v) {
@@ -105,9 +99,21 @@ std::optional<std::string> checkDesc(const Desc& d) {
   return std::nullopt;
 }
 
+template <class Result>
+Result failWith(std::string message) {
+  Result r;
+  r.error = std::move(message);
+  return r;
+}
+
 }  // namespace
 
-CafResult readCaf(std::span<const std::uint8_t> bytes) {
+bool CafLayout::nativeSixteenBit() const {
+  return bits == 16 && !isFloat && little == (std::endian::native == std::endian::little);
+}
+
+CafLayoutResult readCafLayout(std::span<const std::uint8_t> bytes) {
+  auto fail = failWith<CafLayoutResult>;
   const std::size_t size = bytes.size();
   const std::uint8_t* base = bytes.data();
   if (size < kFileHeaderSize) return fail("file too short for a CAF header");
@@ -161,34 +167,50 @@ CafResult readCaf(std::span<const std::uint8_t> bytes) {
   if (!data) return fail("no 'data' chunk");
   if (auto problem = checkDesc(*desc)) return fail(*problem);
 
-  const int channels = static_cast<int>(desc->channels);
-  const int bits = static_cast<int>(desc->bits);
-  const int width = bits / 8;
-  const bool isFloat = (desc->flags & kFlagIsFloat) != 0;
-  const bool little = (desc->flags & kFlagIsLittleEndian) != 0;
-  const std::size_t frames = dataBytes / desc->bytesPerPacket;  // a partial last frame is dropped
+  CafLayout l;
+  l.sampleRate = std::max(1, static_cast<int>(std::lround(desc->sampleRate)));
+  l.channels = static_cast<int>(desc->channels);
+  l.bits = static_cast<int>(desc->bits);
+  l.isFloat = (desc->flags & kFlagIsFloat) != 0;
+  l.little = (desc->flags & kFlagIsLittleEndian) != 0;
+  l.dataOffset = static_cast<std::size_t>(data - base);
+  l.frames = dataBytes / desc->bytesPerPacket;  // a partial last frame is dropped
+  CafLayoutResult r;
+  r.layout = l;
+  return r;
+}
+
+CafResult readCaf(std::span<const std::uint8_t> bytes) {
+  const CafLayoutResult found = readCafLayout(bytes);
+  if (!found) return failWith<CafResult>(found.error);
+  const CafLayout& l = *found.layout;
+  const std::uint8_t* data = bytes.data() + l.dataOffset;
+  const int width = l.bits / 8;
 
   PcmSound out;
-  out.sampleRate = static_cast<int>(std::lround(desc->sampleRate));
-  if (out.sampleRate < 1) out.sampleRate = 1;
-  out.channels = channels;
-  out.samples.resize(frames * static_cast<std::size_t>(channels));
-  const std::uint8_t* p = data;
-  for (std::int16_t& s : out.samples) {
-    s = convertSample(p, bits, isFloat, little);
-    p += width;
+  out.sampleRate = l.sampleRate;
+  out.channels = l.channels;
+  out.samples.resize(l.frames * static_cast<std::size_t>(l.channels));
+  if (out.samples.empty()) {
+    // No whole frame: nothing to copy (an empty vector may hold no memory at all).
+  } else if (l.nativeSixteenBit()) {
+    // Already the samples kept: one block copy.
+    std::memcpy(out.samples.data(), data, out.samples.size() * sizeof(std::int16_t));
+  } else if (l.bits == 16 && !l.isFloat) {
+    for (std::size_t i = 0; i < out.samples.size(); ++i) {
+      const std::uint8_t* p = data + 2 * i;
+      out.samples[i] = static_cast<std::int16_t>(l.little ? (p[1] << 8 | p[0]) : (p[0] << 8 | p[1]));
+    }
+  } else {
+    const std::uint8_t* p = data;
+    for (std::int16_t& s : out.samples) {
+      s = convertSample(p, l.bits, l.isFloat, l.little);
+      p += width;
+    }
   }
   CafResult r;
   r.sound = std::move(out);
   return r;
-}
-
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
 }
 
 std::string lowerCaseExtension(const std::string& path) {
@@ -201,9 +223,9 @@ std::string lowerCaseExtension(const std::string& path) {
 }
 
 CafResult readCafFile(const std::string& path) {
-  auto bytes = readWholeFile(path);
-  if (!bytes) return fail("cannot open the file");
-  return readCaf(*bytes);
+  const MappedFile file(path);
+  if (!file.ok()) return failWith<CafResult>("cannot open the file");
+  return readCaf(file.bytes());
 }
 
 }  // namespace engine

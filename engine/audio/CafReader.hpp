@@ -33,15 +33,37 @@ struct CafResult {
   explicit operator bool() const { return sound.has_value(); }
 };
 
-// Parses a whole file held in memory. Never throws on bad input; every malformed or
-// truncated file yields an error message instead.
+// Where a file's samples lie and how they are written, without reading them.
+struct CafLayout {
+  int sampleRate = 0;
+  int channels = 0;
+  int bits = 0;  // per sample
+  bool isFloat = false;
+  bool little = false;         // little-endian samples
+  std::size_t dataOffset = 0;  // of the first sample, from the start of the file
+  std::size_t frames = 0;      // whole frames (a partial last one is left out)
+
+  // Whether the samples are already interleaved 16-bit integers in this machine's byte order.
+  bool nativeSixteenBit() const;
+  double durationMs() const {
+    return sampleRate > 0 ? 1000.0 * static_cast<double>(frames) / sampleRate : 0.0;
+  }
+};
+struct CafLayoutResult {
+  std::optional<CafLayout> layout;
+  std::string error;
+  explicit operator bool() const { return layout.has_value(); }
+};
+
+// Checks the file's header and chunks. Never throws on bad input; every malformed or truncated
+// file yields an error message instead.
+CafLayoutResult readCafLayout(std::span<const std::uint8_t> bytes);
+
+// Parses a whole file held in memory, as readCafLayout checks it, and decodes its samples.
 CafResult readCaf(std::span<const std::uint8_t> bytes);
 
 // Reads the file at `path` and parses it; a file that cannot be opened is an error too.
 CafResult readCafFile(const std::string& path);
-
-// Whole-file read shared by the sound loaders; nullopt when the file cannot be opened.
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path);
 
 // The file name's extension with its dot, in lower case ("" when there is none).
 std::string lowerCaseExtension(const std::string& path);

@@ -12,12 +12,14 @@
 #include <mutex>
 
 #include "engine/audio/CafReader.hpp"
+#include "engine/audio/MappedFile.hpp"
 
 namespace engine {
 
 struct MixerAudioBackend::Chunk {
   Mix_Chunk* chunk = nullptr;
-  std::vector<unsigned char> pcm;  // owned samples of a chunk made from our own decoding
+  std::vector<unsigned char> pcm;    // owned samples of a chunk made from our own decoding
+  std::shared_ptr<MappedFile> file;  // or the file a long sound plays straight from
 
   Chunk() = default;
   Chunk(const Chunk&) = delete;
@@ -40,6 +42,8 @@ constexpr int kSpareChannels = 8;
 constexpr int kMixerChannels = Audio::kChannels + kSpareChannels;
 // How long a stop takes: 10 ms at 44.1 kHz, short enough to feel immediate.
 constexpr int kFadeFrames = 441;
+// Sounds of at least this many bytes on the device play from their file where they can.
+constexpr std::size_t kPlayedFromFileBytes = 1u << 20;
 
 // Filled by the mixer's thread, emptied by the game thread. Nothing else happens in the callback.
 std::mutex finishedMutex;
@@ -270,7 +274,32 @@ std::string MixerAudioBackend::load(const std::string& path, SoundData& out) {
   std::erase_if(chunks_, [](const std::weak_ptr<Chunk>& w) { return w.expired(); });
   std::shared_ptr<Chunk> holder;
   if (lowerCaseExtension(path) == ".caf") {
-    CafResult caf = readCafFile(path);
+    auto file = std::make_shared<MappedFile>(path);
+    if (!file->ok()) return "cannot open the file";
+    const CafLayoutResult found = readCafLayout(file->bytes());
+    if (!found) return found.error;
+    const CafLayout& l = *found.layout;
+    const std::size_t bytes = l.frames * static_cast<std::size_t>(frameBytes_);
+    if (bytes >= kPlayedFromFileBytes && l.nativeSixteenBit() && l.sampleRate == rate_ &&
+        l.channels == channels_ && format_ == AUDIO_S16SYS && bytes <= UINT32_MAX) {
+      // A long track in the device's own format plays straight from the file: its samples are
+      // read as the mixer comes to them, and never held decoded.
+      holder = std::make_shared<Chunk>();
+      holder->file = file;
+      holder->chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(file->bytes().data() + l.dataOffset),
+                                        static_cast<Uint32>(bytes));
+      if (!holder->chunk) return Mix_GetError();
+      out.frames = static_cast<std::int64_t>(l.frames);
+      out.sampleRate = l.sampleRate;
+      out.channels = l.channels;
+      out.durationMs = l.durationMs();
+      chunks_.push_back(holder);
+      out.owner = this;
+      out.native = holder;
+      return "";
+    }
+    CafResult caf = readCaf(file->bytes());
+    file.reset();
     if (!caf) return caf.error;
     const PcmSound& pcm = *caf.sound;
     out.frames = static_cast<std::int64_t>(pcm.frames());

@@ -33,7 +33,7 @@ class MixerAudioBackend final : public AudioBackend {
   int deviceRate() const { return rate_; }
   int deviceChannels() const { return channels_; }
 
-  struct Chunk;  // a mixer chunk and the samples it plays from
+  struct Chunk;  // a mixer chunk and the samples it plays from (its own, or a mapped file)
 
  private:
   MixerAudioBackend() = default;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/audio/CafReader.hpp"
+#include "engine/audio/MappedFile.hpp"
 #include "engine/audio/OggProbe.hpp"
 
 namespace engine {
@@ -18,17 +19,18 @@ std::string NullAudioBackend::load(const std::string& path, SoundData& out) {
 
   const std::string ext = lowerCaseExtension(path);
   if (ext != ".caf" && ext != ".ogg") return "unsupported sound file type";
-  const auto bytes = readWholeFile(path);
-  if (!bytes) return "cannot open the file";
+  // Only the headers are read: nothing is played.
+  const MappedFile file(path);
+  if (!file.ok()) return "cannot open the file";
   if (ext == ".caf") {
-    const CafResult caf = readCaf(*bytes);
+    const CafLayoutResult caf = readCafLayout(file.bytes());
     if (!caf) return caf.error;
-    out.frames = static_cast<std::int64_t>(caf.sound->frames());
-    out.sampleRate = caf.sound->sampleRate;
-    out.channels = caf.sound->channels;
-    out.durationMs = caf.sound->durationMs();
+    out.frames = static_cast<std::int64_t>(caf.layout->frames);
+    out.sampleRate = caf.layout->sampleRate;
+    out.channels = caf.layout->channels;
+    out.durationMs = caf.layout->durationMs();
   } else {
-    const OggProbeResult ogg = probeOggVorbis(*bytes);
+    const OggProbeResult ogg = probeOggVorbis(file.bytes());
     if (!ogg) return ogg.error;
     out.frames = ogg.info->frames;
     out.sampleRate = ogg.info->sampleRate;

@@ -15,6 +15,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/platform/SdlRenderer.hpp"
+#include "engine/platform/SoftwareGl.hpp"
 
 namespace engine {
 
@@ -113,9 +114,12 @@ void SdlPlatform::openWindow() {
     return window_ != nullptr;
   };
   if (!create()) return;
-  // A renderer named in SDL_RENDER_DRIVER is taken as it is.
+  // A renderer named in SDL_RENDER_DRIVER is taken as it is. Where the graphics card's renderer
+  // can be known to draw in software, none is made: a GL context once made keeps its driver,
+  // its memory and its threads for the whole session, even when let go.
   const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (chosen || !glOnlyInSoftware(window_))
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (sdlRenderer_ && !chosen && drawsInSoftware(sdlRenderer_)) {
     // A window made for the graphics card's renderer is made again for the software one.
     SDL_DestroyRenderer(sdlRenderer_);
@@ -367,9 +371,14 @@ void SdlPlatform::warmImages() {
   const Uint64 start = SDL_GetPerformanceCounter();
   const double budget = opts_.headless ? 1e9 : kWarmMsPerTick * SDL_GetPerformanceFrequency() / 1000.0;
   Display& d = engine_.display();
-  if (d.waitingToWarm() == 0) return;
+  if (d.waitingToWarm() == 0) {
+    warmingBatch_ = false;
+    return;
+  }
+  if (!warmingBatch_) renderer_->beginAhead();
+  warmingBatch_ = true;
   while (d.waitingToWarm() > 0) {
-    if (auto path = d.nextToWarm()) renderer_->texture(*path);
+    if (auto path = d.nextToWarm()) renderer_->loadAhead(*path);
     if (static_cast<double>(SDL_GetPerformanceCounter() - start) >= budget) break;
   }
 #ifdef __GLIBC__
@@ -393,7 +402,8 @@ void SdlPlatform::warmDrawing() {
                                ? std::numeric_limits<long long>::max()
                                : static_cast<long long>(renderer_->screenWidth()) * renderer_->screenHeight();
   const Affine world = d.contentToScreen() * scene->contentTransform();
-  if (renderer_->warmCopies(budget, [&](Renderer& r) { scene->draw(r, world, 1); })) warmedDrawing_ = scene;
+  if (renderer_->warmCopies(scene.get(), budget, [&](Renderer& r) { scene->draw(r, world, 1); }))
+    warmedDrawing_ = scene;
   warmMs_ +=
       static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / SDL_GetPerformanceFrequency();
 }

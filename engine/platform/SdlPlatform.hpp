@@ -76,6 +76,8 @@ class SdlPlatform {
   void warmImages();
   void warmDrawing();
   // The last scene drawn ahead with all its copies made.
+  // Images are being loaded ahead for a screen (one batch, until none wait).
+  bool warmingBatch_ = false;
   std::weak_ptr<Group> warmedDrawing_;
   double warmMs_ = 0;
   void makeRenderer();

@@ -1,6 +1,7 @@
 #include "engine/platform/SdlRenderer.hpp"
 
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -80,10 +81,14 @@ constexpr int kTilePx = 64;
 // Images at least this wide and high keep a half-size copy for drawing at half size or less.
 constexpr int kHalvedFromPx = 256;
 
-// Cached drawings may hold this much; the least recently drawn go first.
-constexpr size_t kCacheBudget = 48u << 20;
-// Images kept loaded may hold this much (those shown stay loaded in any case).
-constexpr size_t kKeepBudget = 80u << 20;
+// What nothing draws now may hold this much, in one budget: images kept loaded that nothing
+// shows (with their half-size copies), and kept drawings neither drawn in this frame or the one
+// before nor made ahead for the next screen and not drawn yet. The least recently used go first.
+// What the current and the next screen draw is never let go for it.
+constexpr size_t kSpareBudget = 32u << 20;
+// The largest scaled and turned copies kept.
+constexpr size_t kLargestScaledCopy = 12u << 20;
+constexpr size_t kLargestTurnedCopy = 6u << 20;
 // Gradients taller than this are drawn as triangles.
 constexpr int kMaxGradientPx = 4096;
 
@@ -273,7 +278,11 @@ PixelView SdlRenderer::frameSurface() const {
   return {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
 }
 
-bool SdlRenderer::warmCopies(long long budgetPx, const std::function<void(Renderer&)>& draw) {
+bool SdlRenderer::warmCopies(const void* screen, long long budgetPx,
+                             const std::function<void(Renderer&)>& draw) {
+  if (screen != aheadFor_)
+    for (auto& [key, c] : cache_) c.ahead = false;
+  aheadFor_ = screen;
   const PixelView shown = screen_;
   screen_ = frameSurface();
   if (screen_.empty()) {
@@ -307,22 +316,92 @@ SDL_Texture* SdlRenderer::makeTexture(SDL_Surface* s, PixelView& pixels) {
   return t;
 }
 
+SDL_Texture* SdlRenderer::decodePng(const std::string& file, PixelView& pixels,
+                                    std::unique_ptr<AlphaMap>& alpha) {
+  pixels = {};
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, file.c_str())) return nullptr;
+  // Blue in the low byte, alpha in the high one: the renderer's own order, without a conversion.
+  png.format = PNG_FORMAT_BGRA;
+  const int w = static_cast<int>(png.width), h = static_cast<int>(png.height);
+  if (ownDrawing_) {
+    // Straight into the software renderer's image in memory, the one its own drawing reads.
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* px = nullptr;
+    int pitch = 0;
+    if (t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0) {
+      const bool ok = png_image_finish_read(&png, nullptr, px, pitch, nullptr) != 0;
+      SDL_UnlockTexture(t);
+      if (ok) {
+        pixels = {static_cast<uint32_t*>(px), w, h, pitch / 4};
+        alpha = std::make_unique<AlphaMap>(pixels);
+        return t;
+      }
+    }
+    png_image_free(&png);
+    if (t) SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  // The graphics card's renderer takes its copy from one buffer, let go at once.
+  std::vector<uint32_t> buffer(size_t(w) * size_t(h));
+  if (!png_image_finish_read(&png, nullptr, buffer.data(), w * 4, nullptr)) return nullptr;
+  alpha = std::make_unique<AlphaMap>(PixelView{buffer.data(), w, h, w});
+  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (t && SDL_UpdateTexture(t, nullptr, buffer.data(), w * 4) != 0) {
+    SDL_DestroyTexture(t);
+    t = nullptr;
+  }
+  return t;
+}
+
 void SdlRenderer::keep(const std::string& path, const TexturePtr& tex) {
-  const size_t bytes = size_t(tex->pixelWidth()) * size_t(tex->pixelHeight()) * 4;
+  auto* st = static_cast<SdlTexture*>(tex.get());
+  const size_t bytes =
+      (size_t(tex->pixelWidth()) * size_t(tex->pixelHeight()) + size_t(st->half().w) * size_t(st->half().h)) *
+      4;
   auto [it, fresh] = kept_.try_emplace(path, Kept{tex, bytes, 0});
   it->second.lastUse = ++useClock_;
   if (!fresh) return;
   keptBytes_ += bytes;
-  while (keptBytes_ > kKeepBudget) {
-    // The least recently asked for of those nothing else holds.
-    auto oldest = kept_.end();
+  trim();
+}
+
+void SdlRenderer::loadAhead(const std::string& path) {
+  if (!texture(path)) return;
+  if (auto it = kept_.find(path); it != kept_.end()) it->second.ahead = aheadBatch_;
+}
+
+bool SdlRenderer::spare(const Kept& k) const {
+  return k.tex.use_count() == 1 && (k.ahead == 0 || k.ahead != aheadBatch_);
+}
+bool SdlRenderer::spare(const Cached& c) const { return !c.ahead && c.frame + 1 < frame_; }
+
+void SdlRenderer::trim() {
+  size_t spareBytes = 0;
+  for (const auto& [path, k] : kept_)
+    if (spare(k)) spareBytes += k.bytes;
+  for (const auto& [key, c] : cache_)
+    if (spare(c)) spareBytes += c.bytes;
+  while (spareBytes > kSpareBudget) {
+    // The least recently used of either kind.
+    auto image = kept_.end();
     for (auto k = kept_.begin(); k != kept_.end(); ++k)
-      if (k->second.tex.use_count() == 1 &&
-          (oldest == kept_.end() || k->second.lastUse < oldest->second.lastUse))
-        oldest = k;
-    if (oldest == kept_.end()) break;
-    keptBytes_ -= oldest->second.bytes;
-    kept_.erase(oldest);
+      if (spare(k->second) && (image == kept_.end() || k->second.lastUse < image->second.lastUse)) image = k;
+    auto copy = cache_.end();
+    for (auto c = cache_.begin(); c != cache_.end(); ++c)
+      if (spare(c->second) && (copy == cache_.end() || c->second.lastUse < copy->second.lastUse)) copy = c;
+    if (image == kept_.end() && copy == cache_.end()) break;
+    if (copy == cache_.end() || (image != kept_.end() && image->second.lastUse < copy->second.lastUse)) {
+      spareBytes -= image->second.bytes;
+      keptBytes_ -= image->second.bytes;
+      kept_.erase(image);
+    } else {
+      spareBytes -= copy->second.bytes;
+      cachedBytes_ -= copy->second.bytes;
+      SDL_DestroyTexture(copy->second.tex);
+      cache_.erase(copy);
+    }
   }
 }
 
@@ -335,22 +414,21 @@ TexturePtr SdlRenderer::texture(const std::string& path) {
     }
   filesRead_.push_back(path);
   const std::string full = (std::filesystem::path(display_.resourcesDir()) / path).string();
-  // Images are turned into the renderer's own pixel order when they load: the software
-  // renderer copies them much faster that way.
-  SDL_Texture* t = nullptr;
   PixelView pixels;
   std::unique_ptr<AlphaMap> alpha;
-  if (SDL_Surface* loaded = IMG_Load(full.c_str())) {
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    // Where the image is opaque: such parts are copied without blending when nothing makes
-    // them see-through.
-    if (conv && !SDL_MUSTLOCK(conv))
-      alpha = std::make_unique<AlphaMap>(
-          PixelView{static_cast<uint32_t*>(conv->pixels), conv->w, conv->h, conv->pitch / 4});
-    t = conv ? makeTexture(conv, pixels) : SDL_CreateTextureFromSurface(r_, loaded);
-    if (conv) SDL_FreeSurface(conv);
-    SDL_FreeSurface(loaded);
-  }
+  SDL_Texture* t = decodePng(full, pixels, alpha);
+  if (!t)
+    if (SDL_Surface* loaded = IMG_Load(full.c_str())) {
+      // Not a file libpng reads: through SDL's loader, then turned into the renderer's own pixel
+      // order, which the software renderer copies much faster.
+      SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+      if (conv && !SDL_MUSTLOCK(conv))
+        alpha = std::make_unique<AlphaMap>(
+            PixelView{static_cast<uint32_t*>(conv->pixels), conv->w, conv->h, conv->pitch / 4});
+      t = conv ? makeTexture(conv, pixels) : SDL_CreateTextureFromSurface(r_, loaded);
+      if (conv) SDL_FreeSurface(conv);
+      SDL_FreeSurface(loaded);
+    }
   if (!t) {
     // A missing file was already reported when the image was made; a file that does not decode is told here.
     std::error_code ec;
@@ -677,21 +755,18 @@ SDL_Texture* SdlRenderer::cached(const CacheKey& key) {
   auto it = cache_.find(key);
   if (it == cache_.end()) return nullptr;
   it->second.lastUse = ++useClock_;
+  if (!warming_) {
+    it->second.frame = frame_;
+    it->second.ahead = false;
+  }
   return it->second.tex;
 }
 
 void SdlRenderer::keepCached(const CacheKey& key, SDL_Texture* t, int w, int h) {
   const size_t bytes = size_t(w) * size_t(h) * 4;
-  while (!cache_.empty() && cachedBytes_ + bytes > kCacheBudget) {
-    auto oldest = cache_.begin();
-    for (auto it = cache_.begin(); it != cache_.end(); ++it)
-      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
-    SDL_DestroyTexture(oldest->second.tex);
-    cachedBytes_ -= oldest->second.bytes;
-    cache_.erase(oldest);
-  }
-  cache_[key] = Cached{t, bytes, ++useClock_};
+  cache_[key] = Cached{t, bytes, ++useClock_, frame_, warming_};
   cachedBytes_ += bytes;
+  trim();
 }
 
 bool SdlRenderer::stillSince(const CacheKey& key) {
@@ -758,7 +833,7 @@ SDL_Texture* SdlRenderer::drawnCopy(const CacheKey& key, int w, int h, bool cove
 SDL_Texture* SdlRenderer::scaledCopy(const SdlTexture& tex, const SDL_Rect& src, const PixelRect& to,
                                      const PixelRect& shown, bool mirrorX, bool mirrorY) {
   const int w = shown.width(), h = shown.height();
-  if (size_t(w) * size_t(h) * 4 > kCacheBudget / 4) return nullptr;
+  if (size_t(w) * size_t(h) * 4 > kLargestScaledCopy) return nullptr;
   // The image's place relative to the part kept.
   const PixelRect placed{to.x0 - shown.x0, to.y0 - shown.y0, to.x1 - shown.x0, to.y1 - shown.y0};
   const CacheKey key{0,
@@ -787,7 +862,7 @@ SDL_Texture* SdlRenderer::turnedCopy(const SdlTexture& tex, const SDL_Rect& src,
   x = static_cast<int>(std::floor(b.xMin));
   y = static_cast<int>(std::floor(b.yMin));
   const int w = static_cast<int>(std::ceil(b.xMax)) - x + 1, h = static_cast<int>(std::ceil(b.yMax)) - y + 1;
-  if (size_t(w) * size_t(h) * 4 > kCacheBudget / 8) return nullptr;
+  if (size_t(w) * size_t(h) * 4 > kLargestTurnedCopy) return nullptr;
   const Point at[4] = {
       {c[0].x - x, c[0].y - y}, {c[1].x - x, c[1].y - y}, {c[2].x - x, c[2].y - y}, {c[3].x - x, c[3].y - y}};
   const CacheKey key{2,

@@ -53,6 +53,10 @@ class SdlRenderer : public Renderer {
   ~SdlRenderer() override;
 
   TexturePtr texture(const std::string& path) override;
+  // Images loaded ahead for the next screen, asked for after beginAhead(): kept, whatever the
+  // budget, until the images of the screen after it are asked for.
+  void beginAhead() { ++aheadBatch_; }
+  void loadAhead(const std::string& path);
   TexturePtr textTexture(const std::string& font, double pixelSize, const std::string& text) override;
   TexturePtr textHaloTexture(const std::string& font, double pixelSize, const std::string& text,
                              int radius) override;
@@ -88,7 +92,9 @@ class SdlRenderer : public Renderer {
   // Draws nothing: makes the kept copies (scaled and turned images, gradients) that what `draw`
   // draws would be drawn from, over at most `budgetPx` of their pixels, so that a scene drawn
   // ahead of showing it shows at once from copies. False when the budget left some unmade.
-  bool warmCopies(long long budgetPx, const std::function<void(Renderer&)>& draw);
+  // `screen` names the screen drawn ahead: copies made ahead for another one before it are no
+  // longer kept for it.
+  bool warmCopies(const void* screen, long long budgetPx, const std::function<void(Renderer&)>& draw);
 
  private:
   // A drawing kept from frame to frame (software renderer only): an image scaled to the size
@@ -97,6 +103,8 @@ class SdlRenderer : public Renderer {
     SDL_Texture* tex = nullptr;
     size_t bytes = 0;
     uint64_t lastUse = 0;
+    uint64_t frame = 0;  // the last frame it was drawn in (or made in)
+    bool ahead = false;  // made ahead for the next screen and not drawn since
   };
   using CacheKey = std::array<int64_t, 10>;
   SDL_Texture* cached(const CacheKey& key);
@@ -121,6 +129,9 @@ class SdlRenderer : public Renderer {
   SDL_Surface* letters(const std::string& font, double pixelSize, const std::string& text);
   // A blended texture of a surface, which it frees; null for a null surface.
   TexturePtr blendedTexture(SDL_Surface* s);
+  // A PNG file decoded straight into the texture that keeps it, with its map; null when libpng
+  // cannot read it.
+  SDL_Texture* decodePng(const std::string& file, PixelView& pixels, std::unique_ptr<AlphaMap>& alpha);
   // The software renderer's own drawing of an image upright on the screen (maybe mirrored) over
   // the pixels `to`, and of a turned one.
   void drawStraight(const SdlTexture& tex, const SDL_Rect& src, const PixelRect& to, const Paint& paint,
@@ -153,6 +164,7 @@ class SdlRenderer : public Renderer {
   bool warming_ = false;
   long long warmLeft_ = 0;
   bool warmShort_ = false;
+  const void* aheadFor_ = nullptr;
   size_t cachedBytes_ = 0;
   uint64_t useClock_ = 0;
 
@@ -168,8 +180,15 @@ class SdlRenderer : public Renderer {
     TexturePtr tex;
     size_t bytes = 0;
     uint64_t lastUse = 0;
+    uint64_t ahead = 0;  // the batch loaded ahead it was asked for in last (0: none)
   };
+  uint64_t aheadBatch_ = 0;
   void keep(const std::string& path, const TexturePtr& tex);
+  // Whether nothing draws it now, and so it may be let go.
+  bool spare(const Kept& k) const;
+  bool spare(const Cached& c) const;
+  // Lets go of the least recently used of what may be let go until it fits the budget.
+  void trim();
   std::map<std::string, Kept> kept_;
   size_t keptBytes_ = 0;
   std::vector<std::string> filesRead_;

@@ -76,6 +76,11 @@ until win="$(xdotool search --name '^Tumbix$' 2>/dev/null | head -n 1)" && [ -n 
   [ "$SECONDS" -lt "$deadline" ] || fail "the game window did not appear"
   sleep 0.1
 done
+# Xvfb offers GL no direct rendering: the game draws in software without ever making a GL
+# context, whose driver would stay loaded, with its memory and threads, for the whole session.
+if grep -qiE 'libGLX_mesa|_dri\.so|gallium|llvmpipe' "/proc/$gamepid/maps"; then
+  fail "the game loaded a GL driver on a display without direct rendering"
+fi
 
 # Content coordinates (320 x 480) to window pixels: the window is 1.5 times the content.
 px() { awk "BEGIN{print int($1 * 1.5)}"; }

@@ -64,6 +64,12 @@ FlingRunner::FlingRunner(const std::string& resourcesDir) : docs_(makeTempDir())
   };
   game_ = std::make_unique<app::Game>(*eng_, std::move(setup));
   if (game_->start() != 0) game_.reset();
+  // The progress database goes with the runner's folder: its writes need not wait for the disk.
+  if (game_) {
+    auto& db = app::db().conn();
+    db.exec("PRAGMA synchronous = OFF");
+    db.exec("PRAGMA journal_mode = MEMORY");
+  }
   ticks(2);
 }
 

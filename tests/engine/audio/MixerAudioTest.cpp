@@ -131,19 +131,22 @@ TEST_F(MixerAudio, OnlyOneDeviceAtATime) {
 }
 
 // What the mixer sends to the device, recorded by SDL's disk driver: the left samples of a run
-// of the real backend in which `play` starts and stops sounds. `steady` is a sound at a steady
-// half-scale level, so that any step of the output is the game's own.
+// of the real backend in which `play` starts and stops sounds, in real time or (`fast`) as fast
+// as the mixer goes. `steady` is a sound at a steady half-scale level, so that any step of the
+// output is the game's own.
 using Session = std::function<void(Audio&, const engine::Sound& steady, const engine::Sound& silence,
                                    const std::function<void(Uint32 ms)>& wait)>;
-std::vector<std::int16_t> recordedOutput(const std::string& name, const Session& play) {
+std::vector<std::int16_t> recordedOutput(const std::string& name, const Session& play, bool fast = false) {
   const auto recording = (scratchDir() / (name + ".raw")).string();
   const char* driver = std::getenv("SDL_AUDIODRIVER");
   const std::string before = driver ? driver : "";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+  if (fast) setenv("SDL_DISKAUDIODELAY", "0", 1);
   {
     auto audio = Audio::create(true);
     setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+    unsetenv("SDL_DISKAUDIODELAY");
     EXPECT_TRUE(audio->isReal());
     if (!audio->isReal()) return {};
     const std::vector<std::int16_t> level(4410, 16384), zeros(4410, 0);
@@ -166,6 +169,41 @@ std::vector<std::int16_t> recordedOutput(const std::string& name, const Session&
   std::vector<std::int16_t> left(bytes.size() / 4);
   for (size_t i = 0; i < left.size(); ++i) std::memcpy(&left[i], &bytes[i * 4], 2);
   return left;
+}
+
+// A long track in the device's own format, more than a megabyte, plays straight from its file:
+// every sample reaches the device, in order, as it is in the file.
+TEST(MixerLongTracks, ALongTrackInTheDevicesFormatPlaysEverySampleFromItsFile) {
+  constexpr std::size_t kFrames = 44100 * 7;  // seven seconds of stereo at 44.1 kHz
+  std::vector<std::int16_t> track(kFrames * 2);
+  for (std::size_t i = 0; i < kFrames; ++i) {
+    track[2 * i] = static_cast<std::int16_t>(i % 20000 + 100);
+    track[2 * i + 1] = static_cast<std::int16_t>(-static_cast<int>(i % 17000) - 100);
+  }
+  Desc d;
+  d.channels = 2;
+  d.bytesPerPacket = 4;
+  const std::string file = writeFile("long.caf", CafBuilder().desc(d).data(s16le(track)).bytes());
+  bool completed = false;
+  const auto left = recordedOutput(
+      "long",
+      [&](Audio& audio, const engine::Sound&, const engine::Sound&, const auto& wait) {
+        const engine::Sound s = audio.loadSound(file);
+        ASSERT_TRUE(s.loaded());
+        EXPECT_NEAR(s.durationMs(), 7000.0, 0.1);
+        audio.setVolume(1);
+        PlayOptions o;
+        o.onComplete = [&](const AudioCompletion& c) { completed = c.completed; };
+        ASSERT_GT(audio.play(s, o), 0);
+        for (int i = 0; i < 6000 && !completed; ++i) wait(10);
+      },
+      true);
+  EXPECT_TRUE(completed);
+  const auto first = std::find(left.begin(), left.end(), track[0]);
+  ASSERT_NE(first, left.end()) << "the track never reached the device";
+  const auto at = static_cast<std::size_t>(first - left.begin());
+  ASSERT_GE(left.size() - at, kFrames) << "the recording ends before the track";
+  for (std::size_t i = 0; i < kFrames; ++i) ASSERT_EQ(left[at + i], track[2 * i]) << "frame " << i;
 }
 
 // A sound that is stopped, or silenced by the master volume, or replaced on its channel, ends

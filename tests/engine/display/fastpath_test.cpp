@@ -352,6 +352,54 @@ TEST(FastPaths, ImagesDrawnUnderSeventyOnePercentOfTheirSizeLookAsSdlDrawsThemHa
   expectThreeFramesLike(h, expected, 8);
 }
 
+// The same pattern as a PNG file without alpha (RGB) or of a palette with a see-through entry.
+void writeKindOfImage(const std::string& path, int w, int h, bool palette) {
+  SDL_Surface* s = palette ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 8, SDL_PIXELFORMAT_INDEX8)
+                           : SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+  if (palette) {
+    SDL_Color colours[16];
+    for (int i = 0; i < 16; ++i)
+      colours[i] = {Uint8(i * 16), Uint8(255 - i * 9), Uint8(i * 5), Uint8(i ? 255 : 0)};
+    SDL_SetPaletteColors(s->format->palette, colours, 0, 16);
+  }
+  SDL_LockSurface(s);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * (palette ? 1 : 3);
+      if (palette)
+        *p = Uint8((x / 3 + y / 5) % 16);
+      else
+        p[0] = Uint8(x * 255 / w), p[1] = Uint8(y * 255 / h), p[2] = Uint8((x * y) % 256);
+    }
+  SDL_UnlockSurface(s);
+  IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+}
+
+TEST(FastPaths, ImageFilesOfEveryKindShowAsSdlsLoaderReadsThem) {
+  TempDir dir;
+  testing_support::writeTestImage(dir.file("rgba.png"), 70, 50, false);
+  writeKindOfImage(dir.file("rgb.png"), 300, 270, false);  // large enough for a half-size copy
+  writeKindOfImage(dir.file("palette.png"), 90, 60, true);
+  OverGround scene(dir.path);
+  auto& d = scene.h.eng.display();
+  struct Shown {
+    const char* file;
+    double l, t, w, hgt;
+  };
+  const Shown shown[] = {
+      {"rgba.png", 10, 10, 35, 25}, {"rgb.png", 10, 60, 150, 135}, {"palette.png", 200, 10, 45, 30}};
+  for (const auto& s : shown) {
+    auto img = d.newImage(nullptr, s.file, s.w, s.hgt);
+    img->setReferencePoint(RefPoint::TopLeft);
+    img->setPosition(s.l, s.t);
+    scene.ref.image(dir.file(s.file), px(s.l, s.t, s.w, s.hgt));
+  }
+  scene.h.ticks(1);
+  // At their size: the same pixels, but for the rounding of the soft blob's blended edge.
+  expectThreeFramesLike(scene.h, readPixels(scene.ref.r), 1);
+}
+
 // A renderer that records what is drawn, with images whose opacity the test decides.
 class Recorder : public Renderer {
  public:
