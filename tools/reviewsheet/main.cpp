@@ -146,8 +146,9 @@ class Reviewer {
     const double k = std::min(1.0, kWholePixels / std::max(rec.XMax, rec.YMax));
     const int w = std::max(1, static_cast<int>(std::lround(rec.XMax * k)));
     const int h = std::max(1, static_cast<int>(std::lround(rec.YMax * k)));
+    auto& d = eng_->display();
+    d.setWholeWindowScreen(true);
     platform_->resize(w, h);
-    const auto& d = eng_->display();
     const double px = d.pixelScale();
     const double x0 = rec.x(), y0 = rec.y(), s0 = rec.xScale();
     rec.setScale(k / px);
@@ -169,6 +170,7 @@ class Reviewer {
     rec.setScale(s0);
     rec.setPosition(x0, y0);
     platform_->resize(kScreenW, kScreenH);
+    d.setWholeWindowScreen(false);
     return ok;
   }
 
