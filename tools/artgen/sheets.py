@@ -14,26 +14,24 @@ def put(name, fw, fh, frames, cols, note="", defs=""):
 
 def light():
     # 78x108, cap top strip y 2..12 from x 19 to 59 (52 above the centre). A wall lantern: it
-    # stands on an iron bracket whose plate is bolted to the facade on its right.
+    # stands on a short iron arm whose plate is bolted to the facade on its right, all of it in the
+    # frame's upper half, so a sign or window hung just under a lamp stays clear of its iron.
     iron, iron_hi = "#3e5c4a", "#6f9a7e"
 
     def frame(lit):
         b = []
         if lit:
             b.append(ell(39, 26, 36, 32, "url(#glow)", 0, stroke="none"))
-            b.append(ell(42, 70, 26, 34, "url(#pool)", 0, stroke="none"))  # light thrown on the wall
+            b.append(ell(42, 60, 26, 22, "url(#pool)", 0, stroke="none"))  # light thrown on the wall
         # its shadow on the wall, down and to the right of the lantern
         b.append(poly([(29, 14), (59, 14), (55, 44), (33, 44)], "#000", 0, stroke="none", extra='opacity="0.12"'))
-        # bracket: the wall plate, the arm under the lantern and a scrolled brace
-        b += [rect(62, 40, 10, 52, iron, 2, 3), ell(67, 47, 1.8, 1.8, iron_hi, 1), ell(67, 85, 1.8, 1.8, iron_hi, 1),
-              path("M63,82 C52,80 46,70 46,58", "none", 5, OUT), path("M63,82 C52,80 46,70 46,58", "none", 2.5, iron),
-              path("M40,60 C40,66 33,67 32,62 C31,58 36,57 37,60", "none", 3.5, OUT),
-              path("M40,60 C40,66 33,67 32,62 C31,58 36,57 37,60", "none", 1.6, iron),
-              rect(36, 53, 28, 6, iron, 2, 2), line(38, 54.6, 61, 54.6, iron_hi, 1.2)]
+        # bracket: the wall plate, a scrolled brace from its top, and the arm the lantern stands on
+        b += [rect(62, 10, 10, 44, iron, 2, 3), ell(67, 16, 1.8, 1.8, iron_hi, 1), ell(67, 47, 1.8, 1.8, iron_hi, 1),
+              path("M63,18 C55,20 50,30 52,44", "none", 5, OUT), path("M63,18 C55,20 50,30 52,44", "none", 2.5, iron),
+              rect(30, 44, 34, 6, iron, 2, 2), line(32, 45.6, 61, 45.6, iron_hi, 1.2)]
         # the lantern: glass in three panes under a broad flat cap, on a ring and a short stem
         glass = "#fff3a0" if lit else "#c7d0cc"
-        b += [rect(35, 45, 8, 9, iron, 2, 1),
-              poly([(25, 12), (53, 12), (49, 40), (29, 40)], glass, 2),
+        b += [poly([(25, 12), (53, 12), (49, 40), (29, 40)], glass, 2),
               line(34.5, 12.5, 33.5, 39.5, iron, 2), line(43.5, 12.5, 44.5, 39.5, iron, 2),
               line(28, 15, 30, 36, "#ffffff" if lit else "#eef2ef", 1.6),
               rect(27, 39, 24, 6, iron, 2, 1),
@@ -48,8 +46,8 @@ def light():
             '<radialGradient id="pool" cy="0.3"><stop offset="0" stop-color="#ffe680" stop-opacity="0.3"/>'
             '<stop offset="1" stop-color="#ffe680" stop-opacity="0"/></radialGradient>')
     put("Light", 78, 108, [frame(False), frame(True)], 2,
-        "Frame 1 the lamp off, frame 2 lit; a wall lantern on a bracket, flat cap top at y 2 (52 above the "
-        "centre).", defs)
+        "Frame 1 the lamp off, frame 2 lit; a wall lantern on a short arm in the upper half, flat cap top at "
+        "y 2 (52 above the centre).", defs)
 
 
 def cat_coin():
