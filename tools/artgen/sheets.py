@@ -408,7 +408,7 @@ def all_sheets():
     trans_box()
     wind_gust("WindGustRight", True)
     wind_gust("WindGustLeft", False)
-    window_sheet("Window", 58, 82, "#efe4d0", "#7fa9c6")
+    window_sheet("Window", 58, 82, "#8e3b52", "#7fa9c6")
     window_sheet("Window4", 65, 131, "#6a7884", "#8fb3cc")
     sewer()
     birds()
