@@ -261,9 +261,16 @@ bool parseLevels(const std::string& arg, std::vector<int>& out) {
   return true;
 }
 
-int usage(const char* prog) {
-  std::fprintf(stderr, "usage: %s [--resources DIR] OUT_DIR [LEVEL | FIRST-LAST]...\n", prog);
-  return 2;
+// The usage line; asked for (--help), on standard output with what the tool draws, and success.
+int usage(const char* prog, bool asked = false) {
+  std::fprintf(asked ? stdout : stderr, "usage: %s [--resources DIR] OUT_DIR [LEVEL | FIRST-LAST]...\n",
+               prog);
+  if (asked)
+    std::printf(
+        "Draws each level as a player first meets it (intro, goal shot, start view, the whole level)\n"
+        "into OUT_DIR/views, and the sheets review-stage1.png to review-stage3.png and\n"
+        "review-all.png into OUT_DIR; without levels, all 36.\n");
+  return asked ? 0 : 2;
 }
 
 }  // namespace
@@ -275,7 +282,9 @@ int main(int argc, char** argv) {
     resources = args[1];
     args.erase(args.begin(), args.begin() + 2);
   }
-  if (args.empty()) return usage(argv[0]);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) return usage(argv[0], true);
+  // An output folder that begins with '-' is given as ./-name; anything else there is a mistaken option.
+  if (args.empty() || args[0].rfind('-', 0) == 0) return usage(argv[0]);
   const fs::path out = args[0];
   std::vector<int> levels;
   for (size_t i = 1; i < args.size(); ++i)
