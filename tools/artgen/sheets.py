@@ -333,20 +333,29 @@ def sewer():
 
 
 def birds():
+    """Two sparrows, as large as the small frame lets them be: sitting (frame 1) they face each
+    other, tails cocked, each with a pale breast and an orange beak, so they read as birds and not
+    as pebbles on a ledge; frames 2-24 the pair flapping."""
     frames = []
-    spots = [(4.5, 6.5), (10, 5), (15.5, 6.5)]
+    spots = [(5.5, 6), (14.5, 6)]
     for k in range(24):
         b = []
         for i, (x, y) in enumerate(spots):
             if k == 0:
-                b.append(ell(x, y + 1, 2.4, 1.8, "#3a3440", 0.6) + ell(x + 1.6, y - 0.4, 1.1, 1.1, "#3a3440", 0.5))
+                d = 1 if i == 0 else -1  # the way it faces
+                b.append(poly([(x - 2.2 * d, y + 1.4), (x - 5.0 * d, y - 1.2), (x - 4.4 * d, y + 2.6)], "#5b4330", 0.6)
+                         + ell(x, y + 1.6, 3.3, 2.5, "#8a6546", 0.7)
+                         + ell(x + 0.6 * d, y + 2.6, 2.0, 1.2, "#e4d2b0", 0, stroke="none")
+                         + ell(x + 2.1 * d, y - 1.0, 1.9, 1.8, "#6e5038", 0.6)
+                         + poly([(x + 3.7 * d, y - 1.5), (x + 5.4 * d, y - 0.8), (x + 3.7 * d, y - 0.1)], "#f0a030", 0.4)
+                         + ell(x + 2.6 * d, y - 1.4, 0.45, 0.45, "#ffffff", 0, stroke="none"))
             else:
                 ph = math.sin((k + i * 3) / 24 * 2 * math.pi * 4)
-                wy = -2.5 * ph
-                b.append(path(f"M{f2(x - 3)},{f2(y + wy)} Q{f2(x - 1.5)},{f2(y)} {f2(x)},{f2(y + 0.5)} "
-                              f"Q{f2(x + 1.5)},{f2(y)} {f2(x + 3)},{f2(y + wy)}", "none", 1.2, "#3a3440"))
+                wy = -3 * ph
+                b.append(path(f"M{f2(x - 4)},{f2(y + wy)} Q{f2(x - 2)},{f2(y)} {f2(x)},{f2(y + 0.6)} "
+                              f"Q{f2(x + 2)},{f2(y)} {f2(x + 4)},{f2(y + wy)}", "none", 1.4, "#3a3440"))
         frames.append("".join(b))
-    put("Birds", 20, 10, frames, 24, "Frame 1 the flock at rest, 2-24 the flock flapping.")
+    put("Birds", 20, 10, frames, 24, "Frame 1 two sparrows sitting face to face, 2-24 the pair flapping.")
 
 
 def vent(name, inward):
