@@ -19,13 +19,20 @@ void Display::setWindowSize(int pxW, int pxH) {
   offY_ = (winH_ - contentH_ * scale_) / 2;
   // The content area fits in the window, and every screen shape between the widest and the
   // tallest holds it: the screen is never smaller than the content.
-  const int sw = std::min(winW_, static_cast<int>(std::lround(winH_ * kWidestScreen)));
-  const int sh = std::min(winH_, static_cast<int>(std::lround(winW_ / kTallestScreen)));
+  const int sw = wholeWindow_ ? winW_ : std::min(winW_, static_cast<int>(std::lround(winH_ * kWidestScreen)));
+  const int sh =
+      wholeWindow_ ? winH_ : std::min(winH_, static_cast<int>(std::lround(winW_ / kTallestScreen)));
+  const PixelRect before = screen_;
   screen_.x0 = (winW_ - sw) / 2;
   screen_.y0 = (winH_ - sh) / 2;
   screen_.x1 = screen_.x0 + sw;
   screen_.y1 = screen_.y0 + sh;
-  if (changed) resized_.dispatch();
+  if (changed || !(before == screen_)) resized_.dispatch();
+}
+
+void Display::setWholeWindowScreen(bool whole) {
+  wholeWindow_ = whole;
+  setWindowSize(winW_, winH_);
 }
 
 ScreenEdges Display::screenEdges() const {

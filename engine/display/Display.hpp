@@ -43,6 +43,9 @@ class Display {
   // Screen size in pixels: recomputes the letterbox, and tells the resize listeners when it
   // changed (what is placed by the screen's edges follows them there).
   void setWindowSize(int pxW, int pxH);
+  // The screen is the whole window, whatever its shape (a tool's picture of a whole level); off,
+  // it keeps to a phone's or tablet's shape again. Tells the resize listeners when that changes.
+  void setWholeWindowScreen(bool whole);
   ListenerToken addResizeListener(std::function<void()> fn) { return resized_.add(std::move(fn)); }
   void removeResizeListener(ListenerToken t) { resized_.remove(t); }
   ScreenEdges screenEdges() const;
@@ -114,6 +117,7 @@ class Display {
   int winW_ = 0, winH_ = 0;
   double scale_ = 1, offX_ = 0, offY_ = 0;
   PixelRect screen_;
+  bool wholeWindow_ = false;
   std::string resources_;
   mutable std::map<std::string, bool> fileCache_;
   mutable std::set<std::string> reported_;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -407,26 +408,30 @@ Rect boundsOf(const Thing& t) {
   return {t.x - hw, t.y - hh, t.x + hw, t.y + hh};
 }
 
-// The box of what an image draws: its opaque pixels' bounds (a sprite, drawn from a sheet, by its
-// frame).
+// The box of what a thing draws: its image's opaque pixels' bounds; a sprite's, over every frame
+// of its sheet (the file named as its type, frames of its size left to right, then down).
 Rect drawnBox(const Thing& t) {
   const Rect frame = boundsOf(t);
-  if (t.image.empty() || t.rotation != 0) return frame;
-  static std::map<std::string, Rect> drawn;  // in the image's pixels
-  auto [it, fresh] = drawn.try_emplace(t.image, Rect{0, 0, -1, -1});
-  const Alpha& a = alphaOf(t.image);
-  if (fresh) {
+  if (t.rotation != 0) return frame;
+  const std::string file = t.image.empty() ? "Sprites/" + t.what + ".png" : t.image;
+  if (t.image.empty() && !std::filesystem::exists(std::string(TUMBIX_ASSETS_DIR) + "/" + file)) return frame;
+  const int fw = static_cast<int>(std::lround(t.w)), fh = static_cast<int>(std::lround(t.h));
+  static std::map<std::string, Rect> drawn;  // in the pixels of one image or frame
+  auto [it, fresh] = drawn.try_emplace(file, Rect{0, 0, -1, -1});
+  const Alpha& a = alphaOf(file);
+  const int cw = t.image.empty() ? fw : a.w, ch = t.image.empty() ? fh : a.h;
+  if (fresh && cw > 0 && ch > 0) {
     Rect& d = it->second;
-    d = {static_cast<double>(a.w), static_cast<double>(a.h), -1, -1};
+    d = {static_cast<double>(cw), static_cast<double>(ch), -1, -1};
     for (int y = 0; y < a.h; ++y)
       for (int x = 0; x < a.w; ++x)
         if (a.a[static_cast<size_t>(y * a.w + x)] >= 128)
-          d = {std::min(d.l, 1.0 * x), std::min(d.t, 1.0 * y), std::max(d.r, x + 1.0),
-               std::max(d.b, y + 1.0)};
+          d = {std::min(d.l, 1.0 * (x % cw)), std::min(d.t, 1.0 * (y % ch)), std::max(d.r, x % cw + 1.0),
+               std::max(d.b, y % ch + 1.0)};
   }
   const Rect& d = it->second;
   if (d.r < 0) return {t.x, t.y, t.x, t.y};
-  const double sx = t.w / a.w, sy = t.h / a.h;
+  const double sx = t.w / cw, sy = t.h / ch;
   return {frame.l + d.l * sx, frame.t + d.t * sy, frame.l + d.r * sx, frame.t + d.b * sy};
 }
 
@@ -477,16 +482,20 @@ const std::vector<Allowance>& exitAllowances() {
        "the fence is fixed in front of the goal bush and the sign above it"},
       {12, "GutterMed", 2192.5, 923, {4.5, 7}, "the fixed downpipe beside the taxi's sign"},
       {13, "GutterSm", 369, 1423, {6.5, 10}, "fixed gutter beside the fixed sign"},
-      {17, "Light", 1228.5, 1033.5, {63.5, 16.5}, "fixed lamp over the fixed sign"},
       {20, "GutterMed", 550, 1798.5, {7, 0.5}, "fixed gutter beside the fixed sign"},
       {23, "SatDish2", 253, 1480.5, {33, 40}, "fixed dish over the fixed sign"},
       {23, "VentIn", 364.5, 1435, {12.5, 61}, "fixed vent beside the fixed sign"},
       {24, "GutterMed", 295.5, 1716, {2.5, 21}, "fixed gutter beside the fixed sign"},
-      {27, "Light", 1469.5, 1578.5, {9.5, 17.5}, "the lamp the layout sets against the goal from the left"},
+      {27, "Light", 1469.5, 1578.5, {4.5, 16.5}, "the lamp the layout sets against the goal from the left"},
       {30, "Fog2", 6.5, 1365.5, {68, 61}, "fixed fog bank over the fixed goal"},
       {30, "SatDish2", 360, 1414.5, {13, 61}, "fixed dish beside the fixed sign"},
       {31, "Fog2", 1192.5, 1414.5, {68, 43}, "fixed fog bank over the fixed goal"},
-      {32, "Light", 1504.5, 1202.5, {68, 61}, "fixed lamp under the fixed sign, its bracket through it"},
+      {32,
+       "Light",
+       1504.5,
+       1202.5,
+       {54.5, 13.5},
+       "fixed lamp just above the fixed sign, its arm over the sign's hanger"},
       {33, "GutterMed", 594, 886.5, {68, 0.5}, "a piece of the fixed gutter ring round the goal"},
   };
   return list;
@@ -602,12 +611,14 @@ TEST_F(PlacementRules, NothingDrawnAboveTheExitSignCoversIt) {
 }
 
 // An allowance is for the overlap it states: level 13's gutter piece beside the sign passes where
-// it stands, and fails moved 10 further over the sign; a lamp with no allowance fails at once.
+// it stands, and fails moved 10 further over the sign; a lamp with no allowance fails at once where
+// its lantern reaches the sign, and passes where only the empty lower part of its frame would.
 TEST(PlacementRuleCheck, AnExitAllowanceCoversOnlyItsOverlap) {
   const Thing sign = {"Exit", LayerId::Bg, 321, 1459.5, 68, 61, 0, "Sprites/Exit.png"};
   EXPECT_FALSE(exitBreach(13, {"GutterSm", LayerId::Mg, 369, 1423, 38, 15, 30}, sign));
   EXPECT_TRUE(exitBreach(13, {"GutterSm", LayerId::Mg, 369, 1433, 38, 15, 30}, sign));
-  EXPECT_TRUE(exitBreach(13, {"Light", LayerId::Mg, 369, 1423, 78, 108, 0}, sign));
+  EXPECT_TRUE(exitBreach(13, {"Light", LayerId::Mg, 321, 1470, 78, 108, 0}, sign));
+  EXPECT_FALSE(exitBreach(13, {"Light", LayerId::Mg, 321, 1420, 78, 108, 0}, sign));
 }
 
 // The hanging rule sees what the eye sees: level 5's street of a gabled house between two hipped

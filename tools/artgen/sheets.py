@@ -14,26 +14,24 @@ def put(name, fw, fh, frames, cols, note="", defs=""):
 
 def light():
     # 78x108, cap top strip y 2..12 from x 19 to 59 (52 above the centre). A wall lantern: it
-    # stands on an iron bracket whose plate is bolted to the facade on its right.
+    # stands on a short iron arm whose plate is bolted to the facade on its right, all of it in the
+    # frame's upper half, so a sign or window hung just under a lamp stays clear of its iron.
     iron, iron_hi = "#3e5c4a", "#6f9a7e"
 
     def frame(lit):
         b = []
         if lit:
             b.append(ell(39, 26, 36, 32, "url(#glow)", 0, stroke="none"))
-            b.append(ell(42, 70, 26, 34, "url(#pool)", 0, stroke="none"))  # light thrown on the wall
+            b.append(ell(42, 60, 26, 22, "url(#pool)", 0, stroke="none"))  # light thrown on the wall
         # its shadow on the wall, down and to the right of the lantern
         b.append(poly([(29, 14), (59, 14), (55, 44), (33, 44)], "#000", 0, stroke="none", extra='opacity="0.12"'))
-        # bracket: the wall plate, the arm under the lantern and a scrolled brace
-        b += [rect(62, 40, 10, 52, iron, 2, 3), ell(67, 47, 1.8, 1.8, iron_hi, 1), ell(67, 85, 1.8, 1.8, iron_hi, 1),
-              path("M63,82 C52,80 46,70 46,58", "none", 5, OUT), path("M63,82 C52,80 46,70 46,58", "none", 2.5, iron),
-              path("M40,60 C40,66 33,67 32,62 C31,58 36,57 37,60", "none", 3.5, OUT),
-              path("M40,60 C40,66 33,67 32,62 C31,58 36,57 37,60", "none", 1.6, iron),
-              rect(36, 53, 28, 6, iron, 2, 2), line(38, 54.6, 61, 54.6, iron_hi, 1.2)]
+        # bracket: the wall plate, a scrolled brace from its top, and the arm the lantern stands on
+        b += [rect(62, 10, 10, 44, iron, 2, 3), ell(67, 16, 1.8, 1.8, iron_hi, 1), ell(67, 47, 1.8, 1.8, iron_hi, 1),
+              path("M63,18 C55,20 50,30 52,44", "none", 5, OUT), path("M63,18 C55,20 50,30 52,44", "none", 2.5, iron),
+              rect(30, 44, 34, 6, iron, 2, 2), line(32, 45.6, 61, 45.6, iron_hi, 1.2)]
         # the lantern: glass in three panes under a broad flat cap, on a ring and a short stem
         glass = "#fff3a0" if lit else "#c7d0cc"
-        b += [rect(35, 45, 8, 9, iron, 2, 1),
-              poly([(25, 12), (53, 12), (49, 40), (29, 40)], glass, 2),
+        b += [poly([(25, 12), (53, 12), (49, 40), (29, 40)], glass, 2),
               line(34.5, 12.5, 33.5, 39.5, iron, 2), line(43.5, 12.5, 44.5, 39.5, iron, 2),
               line(28, 15, 30, 36, "#ffffff" if lit else "#eef2ef", 1.6),
               rect(27, 39, 24, 6, iron, 2, 1),
@@ -48,8 +46,8 @@ def light():
             '<radialGradient id="pool" cy="0.3"><stop offset="0" stop-color="#ffe680" stop-opacity="0.3"/>'
             '<stop offset="1" stop-color="#ffe680" stop-opacity="0"/></radialGradient>')
     put("Light", 78, 108, [frame(False), frame(True)], 2,
-        "Frame 1 the lamp off, frame 2 lit; a wall lantern on a bracket, flat cap top at y 2 (52 above the "
-        "centre).", defs)
+        "Frame 1 the lamp off, frame 2 lit; a wall lantern on a short arm in the upper half, flat cap top at "
+        "y 2 (52 above the centre).", defs)
 
 
 def cat_coin():
@@ -334,37 +332,30 @@ def sewer():
     put("Sewer", 102, 58, frames, 10, "Frames 1-10 a street grate breathing steam.")
 
 
-def perched_bird(x, d):
-    """A small pigeon sitting on a perch whose top is the frame's foot, facing d (1 right, -1 left):
-    a tail that sticks out behind, a round body with a pale breast, a head with a beak and an eye,
-    and two legs down to the perch, so that it reads as a bird and not as a stone."""
-    X = lambda dx: x + d * dx
-    dark, body, breast = "#3a3440", "#6d7487", "#c9cdd8"
-    b = [poly([(X(-1.6), 6.2), (X(-4.4), 4.6), (X(-4.0), 6.6), (X(-1.4), 7.6)], dark, 0.4)]
-    b.append(line(X(-0.5), 8.1, X(-0.7), 10, "#e08a3a", 0.7) + line(X(0.7), 8.1, X(0.6), 10, "#e08a3a", 0.7))
-    b.append(ell(x, 6.2, 2.5, 2.1, body, 0.6, dark))
-    b.append(ell(X(0.9), 6.8, 1.3, 1.2, breast, 0, stroke="none"))
-    b.append(ell(X(1.6), 3.3, 1.45, 1.35, body, 0.6, dark))
-    b.append(poly([(X(2.9), 2.9), (X(4.3), 3.5), (X(2.9), 4.0)], "#f0a030", 0.3, dark))
-    b.append(ell(X(1.9), 3.0, 0.38, 0.38, "#ffffff", 0, stroke="none") + ell(X(2.0), 3.05, 0.2, 0.2, dark, 0, stroke="none"))
-    return "".join(b)
-
-
 def birds():
+    """Two sparrows, as large as the small frame lets them be: sitting (frame 1) they face each
+    other, tails cocked, each with a pale breast and an orange beak, so they read as birds and not
+    as pebbles on a ledge; frames 2-24 the pair flapping."""
     frames = []
-    spots = [(4.5, 6.5), (10, 5), (15.5, 6.5)]
+    spots = [(5.5, 6), (14.5, 6)]
     for k in range(24):
-        if k == 0:  # two birds at rest, back to back
-            frames.append(perched_bird(5.2, -1) + perched_bird(14.8, 1))
-            continue
         b = []
         for i, (x, y) in enumerate(spots):
-            ph = math.sin((k + i * 3) / 24 * 2 * math.pi * 4)
-            wy = -2.5 * ph
-            b.append(path(f"M{f2(x - 3)},{f2(y + wy)} Q{f2(x - 1.5)},{f2(y)} {f2(x)},{f2(y + 0.5)} "
-                          f"Q{f2(x + 1.5)},{f2(y)} {f2(x + 3)},{f2(y + wy)}", "none", 1.2, "#3a3440"))
+            if k == 0:
+                d = 1 if i == 0 else -1  # the way it faces
+                b.append(poly([(x - 2.2 * d, y + 1.4), (x - 5.0 * d, y - 1.2), (x - 4.4 * d, y + 2.6)], "#5b4330", 0.6)
+                         + ell(x, y + 1.6, 3.3, 2.5, "#8a6546", 0.7)
+                         + ell(x + 0.6 * d, y + 2.6, 2.0, 1.2, "#e4d2b0", 0, stroke="none")
+                         + ell(x + 2.1 * d, y - 1.0, 1.9, 1.8, "#6e5038", 0.6)
+                         + poly([(x + 3.7 * d, y - 1.5), (x + 5.4 * d, y - 0.8), (x + 3.7 * d, y - 0.1)], "#f0a030", 0.4)
+                         + ell(x + 2.6 * d, y - 1.4, 0.45, 0.45, "#ffffff", 0, stroke="none"))
+            else:
+                ph = math.sin((k + i * 3) / 24 * 2 * math.pi * 4)
+                wy = -3 * ph
+                b.append(path(f"M{f2(x - 4)},{f2(y + wy)} Q{f2(x - 2)},{f2(y)} {f2(x)},{f2(y + 0.6)} "
+                              f"Q{f2(x + 2)},{f2(y)} {f2(x + 4)},{f2(y + wy)}", "none", 1.4, "#3a3440"))
         frames.append("".join(b))
-    put("Birds", 20, 10, frames, 24, "Frame 1 the flock at rest, 2-24 the flock flapping.")
+    put("Birds", 20, 10, frames, 24, "Frame 1 two sparrows sitting face to face, 2-24 the pair flapping.")
 
 
 def vent(name, inward):
@@ -426,7 +417,7 @@ def all_sheets():
     trans_box()
     wind_gust("WindGustRight", True)
     wind_gust("WindGustLeft", False)
-    window_sheet("Window", 58, 82, "#efe4d0", "#7fa9c6")
+    window_sheet("Window", 58, 82, "#8e3b52", "#7fa9c6")
     window_sheet("Window4", 65, 131, "#6a7884", "#8fb3cc")
     sewer()
     birds()

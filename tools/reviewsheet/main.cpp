@@ -146,8 +146,9 @@ class Reviewer {
     const double k = std::min(1.0, kWholePixels / std::max(rec.XMax, rec.YMax));
     const int w = std::max(1, static_cast<int>(std::lround(rec.XMax * k)));
     const int h = std::max(1, static_cast<int>(std::lround(rec.YMax * k)));
+    auto& d = eng_->display();
+    d.setWholeWindowScreen(true);
     platform_->resize(w, h);
-    const auto& d = eng_->display();
     const double px = d.pixelScale();
     const double x0 = rec.x(), y0 = rec.y(), s0 = rec.xScale();
     rec.setScale(k / px);
@@ -169,6 +170,7 @@ class Reviewer {
     rec.setScale(s0);
     rec.setPosition(x0, y0);
     platform_->resize(kScreenW, kScreenH);
+    d.setWholeWindowScreen(false);
     return ok;
   }
 
@@ -286,7 +288,8 @@ int main(int argc, char** argv) {
     resources = args[1];
     args.erase(args.begin(), args.begin() + 2);
   }
-  if (args.empty()) return usage(argv[0]);
+  // An output folder that begins with '-' is given as ./-name; anything else there is a mistaken option.
+  if (args.empty() || args[0].rfind('-', 0) == 0) return usage(argv[0]);
   const fs::path out = args[0];
   std::vector<int> levels;
   for (size_t i = 1; i < args.size(); ++i)

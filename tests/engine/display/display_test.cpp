@@ -74,6 +74,22 @@ TEST(Letterbox, TheScreenIsTheWindowCutToAPhonesShape) {
   }
 }
 
+// A picture of a whole level takes the whole window as its screen, and the screen keeps to a
+// phone's shape again after; what is placed by the screen's edges follows both changes.
+TEST(Letterbox, AWholeWindowScreenReachesTheWindowsEdgesUntilItIsOff) {
+  Display d(320, 480);
+  d.setWindowSize(1400, 1050);
+  int moves = 0;
+  auto token = d.addResizeListener([&] { ++moves; });
+  d.setWholeWindowScreen(true);
+  EXPECT_EQ(d.screenPixels(), (PixelRect{0, 0, 1400, 1050}));
+  EXPECT_NEAR(d.screenEdges().left, -(1400 / d.pixelScale() - 320) / 2, 1e-9);
+  d.setWholeWindowScreen(false);
+  EXPECT_EQ(d.screenPixels().width(), 788);  // 1050 * 3 / 4, around the content area
+  EXPECT_EQ(moves, 2);
+  d.removeResizeListener(token);
+}
+
 TEST(Images, TheDoubleSizeFileIsChosenOnScreensOfTwiceTheResolution) {
   TempDir dir;
   for (const char* f : {"a.png", "a_2x.png", "b.png", "b@2x.png", "c.png"}) std::ofstream(dir.file(f)) << "x";

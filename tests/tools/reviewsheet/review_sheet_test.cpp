@@ -32,14 +32,17 @@ const uint8_t* at(const SDL_Surface* s, int x, int y) {
   return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
 }
 
-// Share of the picture that is the renderer's black clear colour (nothing drawn there).
-double blackShare(const SDL_Surface* s) {
+// Share of the picture in one colour: the renderer's black clear colour (nothing drawn there) or
+// the quiet colour of the bands beside a phone-shaped screen (the level cut short).
+double share(const SDL_Surface* s, int r, int g, int b) {
   int n = 0;
   for (int y = 0; y < s->h; ++y)
     for (int x = 0; x < s->w; ++x)
-      if (const uint8_t* p = at(s, x, y); p[0] + p[1] + p[2] == 0) ++n;
+      if (const uint8_t* p = at(s, x, y); p[0] == r && p[1] == g && p[2] == b) ++n;
   return double(n) / (s->w * s->h);
 }
+double blackShare(const SDL_Surface* s) { return share(s, 0, 0, 0); }
+double bandShare(const SDL_Surface* s) { return share(s, 22, 24, 31); }
 
 // Mean difference of two pictures of one size, 0 to 255.
 double difference(const SDL_Surface* a, const SDL_Surface* b) {
@@ -79,6 +82,7 @@ TEST(ReviewSheet, DrawsTheFirstViewsOfEachLevelAndTheSheetsOfTheirStages) {
     EXPECT_EQ(whole->w, lv.wholeW);
     EXPECT_EQ(whole->h, lv.wholeH);
     EXPECT_LT(blackShare(whole.get()), 0.01) << "the whole level is drawn all over";
+    EXPECT_LT(bandShare(whole.get()), 0.01) << "the whole level reaches the picture's sides";
     // the camera has moved between the views: the goal shot, then the pan to the cat
     EXPECT_GT(difference(intro.get(), goal.get()), 10);
     EXPECT_GT(difference(goal.get(), start.get()), 10);
@@ -115,6 +119,26 @@ TEST(ReviewSheet, RefusesLevelsThatDoNotExist) {
     EXPECT_EQ(runTool("\"" + dir.path + "\" " + bad), 2);
   }
   EXPECT_EQ(runTool(""), 2);
+  EXPECT_EQ(runTool("--bogus \"" + dir.path + "\""), 2);
+}
+
+// Asked for help, it says how to use it and draws nothing: no folder named after the word.
+TEST(ReviewSheet, HelpPrintsTheUsage) {
+  testing_support::TempDir dir;
+  for (const char* ask : {"--help", "-h"}) {
+    SCOPED_TRACE(ask);
+    const std::string cmd =
+        "cd \"" + dir.path + "\" && \"" + TUMBIX_REVIEW_TOOL + "\" " + ask + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    std::string said;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) said += buf;
+    const int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(said.find("usage:"), std::string::npos) << said;
+    EXPECT_TRUE(fs::is_empty(dir.path));
+  }
 }
 
 }  // namespace
