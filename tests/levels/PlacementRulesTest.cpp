@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -164,26 +166,106 @@ bool overlaps(const Thing& a, const Thing& b) {
   return std::fabs(a.x - b.x) * 2 < a.w + b.w && std::fabs(a.y - b.y) * 2 < a.h + b.h;
 }
 
-// The town's decorative and shop windows lie whole on the facade tiles and inside the level (the
-// old town's backdrops are ours; so are the windows of the towers of levels 30 and 32 that their
-// layouts leave free; the other tower levels are laid out apart).
-TEST_F(PlacementRules, TownWindowsLieWholeOnTheFacadeTilesInsideTheLevel) {
-  static const std::set<std::string> windows = {"Window5", "Window2", "Window3", "Window6", "Window7"};
+// The facade tiles of a level, as rectangles.
+std::vector<Rect> tilesOf(const std::vector<Thing>& all) {
   static const std::set<std::string> tiles = {"Brick", "Brick2", "Glass"};
+  std::vector<Rect> out;
+  for (const Thing& t : all)
+    if (tiles.count(t.what)) out.push_back({t.x - t.w / 2, t.y - t.h / 2, t.x + t.w / 2, t.y + t.h / 2});
+  return out;
+}
+
+bool wholeOn(const std::vector<Rect>& tiles, const Thing& t) {
+  for (auto [px, py] : hangPoints(t, Hang::Whole))
+    if (!onAny(tiles, px, py)) return false;
+  return true;
+}
+
+// The town's decorative and shop windows lie whole on the facade tiles; a side facade's windows
+// may reach past the level's edge with the tiles they hang on (the old town's backdrops are ours;
+// so are the windows of the towers of levels 30 and 32 that their layouts leave free; the other
+// tower levels are laid out apart).
+TEST_F(PlacementRules, TownWindowsLieWholeOnTheFacadeTiles) {
+  static const std::set<std::string> windows = {"Window5", "Window2", "Window3", "Window6", "Window7"};
   for (int n : {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 30, 32}) {
     const auto [rec, all] = build(n);
     ASSERT_TRUE(rec) << n;
-    std::vector<Rect> brick;
-    for (const Thing& t : all)
-      if (tiles.count(t.what)) brick.push_back({t.x - t.w / 2, t.y - t.h / 2, t.x + t.w / 2, t.y + t.h / 2});
+    const auto tiles = tilesOf(all);
     for (const Thing& t : all) {
       if (t.layer != LayerId::Bg || !windows.count(t.what)) continue;
-      const bool inLevel = t.x - t.w / 2 >= 0 && t.x + t.w / 2 <= rec->XMax && t.y - t.h / 2 >= 0;
-      bool onBrick = true;
-      for (auto [px, py] : hangPoints(t, Hang::Whole)) onBrick &= onAny(brick, px, py);
-      EXPECT_TRUE(inLevel && onBrick)
-          << "level " << n << ": " << t.what << " at (" << t.x << ", " << t.y << ") "
-          << (inLevel ? "hangs off the facade" : "lies outside the level");
+      EXPECT_TRUE(wholeOn(tiles, t)) << "level " << n << ": " << t.what << " at (" << t.x << ", " << t.y
+                                     << ") hangs off the facade";
+    }
+  }
+}
+
+// How many of the old town's small windows each facade carries: the column of tiles across the
+// level's left edge, the one across its right edge, and the buildings between them.
+struct Range {
+  int least, most;
+};
+constexpr Range exactly(int n) { return {n, n}; }
+constexpr Range atLeast(int n) { return {n, 1000}; }
+struct FacadeWindows {
+  int level;
+  Range left, middle, right;
+};
+
+// A window belongs to a side facade when its centre lies on a tile of the outermost column, one
+// that crosses the level's edge.
+std::map<char, int> windowsPerFacade(const std::vector<Thing>& all, double XMax) {
+  std::vector<const Thing*> bricks;
+  for (const Thing& t : all)
+    if (t.what == "Brick") bricks.push_back(&t);
+  double leftX = 1e9, rightX = -1e9;
+  for (const Thing* b : bricks) {
+    leftX = std::min(leftX, b->x);
+    rightX = std::max(rightX, b->x);
+  }
+  auto onColumn = [&](const Thing& w, double x, bool crosses) {
+    if (!crosses) return false;
+    for (const Thing* b : bricks)
+      if (b->x == x && std::fabs(w.x - b->x) <= b->w / 2 && std::fabs(w.y - b->y) <= b->h / 2) return true;
+    return false;
+  };
+  const double half = bricks.empty() ? 0 : bricks.front()->w / 2;
+  std::map<char, int> out = {{'L', 0}, {'M', 0}, {'R', 0}};
+  for (const Thing& t : all) {
+    if (t.layer != LayerId::Bg || t.what != "Window5") continue;
+    if (onColumn(t, leftX, leftX - half < 0))
+      ++out['L'];
+    else if (onColumn(t, rightX, rightX + half > XMax))
+      ++out['R'];
+    else
+      ++out['M'];
+  }
+  return out;
+}
+
+TEST_F(PlacementRules, OldTownFacadesCarryTheirCountsOfWindows) {
+  static const FacadeWindows table[] = {
+      {13, atLeast(1), atLeast(1), atLeast(1)},  // narrow buildings at the edges with rows of windows
+      {14, atLeast(1), atLeast(1), atLeast(1)},
+      {15, atLeast(2), atLeast(1), atLeast(2)},  // a column of windows on each side facade
+      {16, atLeast(2), atLeast(1), atLeast(2)},
+      {17, exactly(4), exactly(19), exactly(5)},  // four on the left, five on the right
+      {18, exactly(4), exactly(25), exactly(5)},
+      {19, atLeast(1), exactly(0), atLeast(1)},   // windows only at the edges
+      {20, atLeast(1), exactly(20), atLeast(1)},  // twenty over the tall building's face
+      {21, atLeast(2), atLeast(7), atLeast(2)},   // seven rows on the tower
+      {22, atLeast(2), exactly(23), atLeast(2)},  // 23 set irregularly over the row of buildings
+      {23, atLeast(1), atLeast(1), atLeast(1)},   // windows on all three
+      {24, atLeast(1), atLeast(1), atLeast(1)},
+  };
+  for (const FacadeWindows& row : table) {
+    const auto [rec, all] = build(row.level);
+    ASSERT_TRUE(rec) << row.level;
+    const auto count = windowsPerFacade(all, rec->XMax);
+    for (auto [side, want] :
+         {std::pair{'L', row.left}, std::pair{'M', row.middle}, std::pair{'R', row.right}}) {
+      const int got = count.at(side);
+      EXPECT_TRUE(got >= want.least && got <= want.most)
+          << "level " << row.level << ", facade " << side << ": " << got << " windows";
     }
   }
 }
@@ -269,6 +351,25 @@ TEST(PlacementRuleCheck, SeesAWindowInAGapAndADishInTheSky) {
   EXPECT_TRUE(hangsOnWall({"Window5", LayerId::Bg, 620, 509, 58, 82, 0}));
   EXPECT_FALSE(hangsOnWall({"SatDish", LayerId::Mg, 300, 290, 79, 101, 0}));  // over the roof line at 328.5
   EXPECT_TRUE(hangsOnWall({"SatDish", LayerId::Mg, 300, 334, 79, 101, 0}));
+}
+
+// A side facade's window may reach past the level's edge on its tile, never past the tile's own
+// inner edge; it counts on the side facade, a window of the buildings between on the middle.
+TEST(PlacementRuleCheck, SeesATownWindowOffItsTileAndCountsItsFacade) {
+  const std::vector<Thing> street = {
+      {"Brick", LayerId::Bg, -90, 500, 304, 220, 0},
+      {"Brick", LayerId::Bg, 400, 500, 304, 220, 0},
+      {"Brick", LayerId::Bg, 1090, 500, 304, 220, 0},
+      {"Window5", LayerId::Bg, 24, 500, 58, 82, 0},  // -5..53 on the tile -242..62
+      {"Window5", LayerId::Bg, 400, 480, 58, 82, 0},
+      {"Window5", LayerId::Bg, 976, 520, 58, 82, 0},
+  };
+  const auto tiles = tilesOf(street);
+  for (size_t i = 3; i < street.size(); ++i) EXPECT_TRUE(wholeOn(tiles, street[i])) << i;
+  EXPECT_FALSE(wholeOn(tiles, {"Window5", LayerId::Bg, 40, 500, 58, 82, 0}));   // over the inner edge at 62
+  EXPECT_FALSE(wholeOn(tiles, {"Window5", LayerId::Bg, 400, 590, 58, 82, 0}));  // below the tile
+  const std::map<char, int> want = {{'L', 1}, {'M', 1}, {'R', 1}};
+  EXPECT_EQ(windowsPerFacade(street, 1000), want);
 }
 
 }  // namespace

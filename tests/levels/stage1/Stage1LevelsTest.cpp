@@ -12,11 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "levels/KitHarness.hpp"
+#include "levels/LevelFacts.hpp"
 
 using namespace levels;
-using fixture::KitHarness;
-using fixture::placed;
+using namespace fixture;
 
 namespace {
 
@@ -294,61 +293,13 @@ const std::vector<Header>& headers() {
   return h;
 }
 
-const LayerId kLayers[] = {LayerId::Fg, LayerId::Mg, LayerId::Bg};
-
-bool isGutter(T t) { return t == T::GutterLg || t == T::GutterMed || t == T::GutterSm; }
-bool isBushWithoutBody(T t) { return t == T::Bush1 || t == T::Bush2 || t == T::Bush3 || t == T::Bush4; }
-
-class Stage1Level : public KitHarness, public ::testing::WithParamInterface<Header> {
- protected:
-  void SetUp() override {
-    KitHarness::SetUp();
-    rec = kit->levels(GetParam().n);
-    ASSERT_TRUE(rec) << "level " << GetParam().n << " is not registered";
-  }
-  std::vector<PlacedObject*> all(LayerId l) const { return placed(rec->layer(l)); }
-  std::vector<PlacedObject*> ofType(T t) const {
-    std::vector<PlacedObject*> out;
-    for (LayerId l : {LayerId::Fg, LayerId::Mg})
-      for (auto* p : all(l))
-        if (p->is(t)) out.push_back(p);
-    return out;
-  }
-  std::vector<PlacedObject*> decorations(std::string_view image) const {
-    std::vector<PlacedObject*> out;
-    for (auto* p : all(LayerId::Bg))
-      if (p->image == image) out.push_back(p);
-    return out;
-  }
-  LevelRecordPtr rec;
-};
+class Stage1Level : public BuiltLevel<Header> {};
 
 TEST_P(Stage1Level, HeaderSizeStartGoalAndCounts) {
   const Header& h = GetParam();
-  EXPECT_EQ(rec->XMax, h.XMax);
-  EXPECT_EQ(rec->YMax, h.YMax);
-  EXPECT_EQ(rec->cat->catType, 2);
-  EXPECT_EQ(rec->cat->sprite->x(), h.catX);
-  EXPECT_EQ(rec->cat->sprite->y(), h.catY);
-
-  const int counts[] = {h.fg, h.mg, h.bg};
-  for (int i = 0; i < 3; ++i) {
-    const auto objs = all(kLayers[i]);
-    ASSERT_EQ(static_cast<int>(objs.size()), counts[i]) << toString(kLayers[i]);
-    // Keys count down without a gap from the stated first key to index 00.
-    EXPECT_EQ(objs.front()->key, h.firstKeys[i]);
-    for (size_t k = 0; k < objs.size(); ++k)
-      EXPECT_EQ(objs[k]->key, objectKey(kLayers[i], static_cast<int>(objs.size() - 1 - k)));
-  }
-
-  std::map<T, int> typed;
-  for (LayerId l : {LayerId::Fg, LayerId::Mg})
-    for (auto* p : all(l)) {
-      ASSERT_TRUE(p->type) << p->key << " in " << toString(l) << " has no type";
-      ++typed[*p->type];
-    }
-  EXPECT_EQ(typed, h.typed);
-  for (auto* p : all(LayerId::Bg)) EXPECT_FALSE(p->type) << p->key;
+  expectSizeAndStart(*rec, h.n, h.XMax, h.YMax, 2, h.catX, h.catY);
+  expectLayersKeyedDown(*rec, {h.fg, h.mg, h.bg}, h.firstKeys);
+  EXPECT_EQ(typedCounts(*rec), h.typed);
 
   // Exactly one goal, in fg; three coins, all in fg.
   std::vector<PlacedObject*> goals;
@@ -359,38 +310,22 @@ TEST_P(Stage1Level, HeaderSizeStartGoalAndCounts) {
   EXPECT_EQ(goals[0]->object->x(), h.goalX);
   EXPECT_EQ(goals[0]->object->y(), h.goalY);
   for (auto* p : all(LayerId::Mg)) EXPECT_FALSE(p->is(T::Bush5) || p->is(T::TaxiBase)) << p->key;
-  int coins = 0;
-  for (auto* p : all(LayerId::Fg)) coins += p->is(T::CatCoin);
-  EXPECT_EQ(coins, 3);
+  expectThreeCoinsInFg(*rec);
   EXPECT_FALSE(rec->fg->has("DumpsterFloor"));
 }
 
 TEST_P(Stage1Level, BodiesFollowTheCatalogue) {
-  for (LayerId l : kLayers)
-    for (auto* p : all(l)) {
-      SCOPED_TRACE(p->key);
-      auto* body = engine::bodyOf(*p->object);
-      if (!p->type || isBushWithoutBody(*p->type)) {
-        EXPECT_EQ(body, nullptr);
-        continue;
-      }
-      ASSERT_NE(body, nullptr);
-      const auto want = p->is(T::Flower2) ? b2_dynamicBody : b2_staticBody;
-      EXPECT_EQ(body->raw()->GetType(), want);
-      // Only gutters are turned, and a flat gutter carries no rotation at all.
-      if (!isGutter(*p->type)) {
-        EXPECT_FALSE(p->rotation);
-      }
-      if (p->rotation) {
-        EXPECT_NE(*p->rotation, 0);
-      }
-      EXPECT_FALSE(p->outX || p->outY || p->power || p->fallHeight);
-      // The movable pass records where flocks (and the flower) stood.
-      if (p->is(T::Birds) || p->is(T::Flower2)) {
-        EXPECT_EQ(p->xStart, p->object->x());
-        EXPECT_EQ(p->yStart, p->object->y());
-      }
+  for (auto* p : typedOnes()) {
+    if (const b2Body* body = expectBodyAndFieldsOfItsType(*p)) {
+      EXPECT_EQ(body->GetType(), p->is(T::Flower2) ? b2_dynamicBody : b2_staticBody) << p->key;
     }
+    EXPECT_FALSE(p->power || p->fallHeight) << p->key;
+    // The movable pass records where flocks (and the flower) stood.
+    if (p->is(T::Birds) || p->is(T::Flower2)) {
+      EXPECT_EQ(p->xStart, p->object->x());
+      EXPECT_EQ(p->yStart, p->object->y());
+    }
+  }
 }
 
 TEST_P(Stage1Level, StreetOfGroundPiecesAtOneHeight) {
@@ -451,9 +386,7 @@ TEST_P(Stage1Level, StreetOfGroundPiecesAtOneHeight) {
 // sill of a Window5 decoration or one of the few free-standing ones.
 TEST_P(Stage1Level, WindowsAndLedgesStandOnSills) {
   const int n = GetParam().n;
-  std::vector<PlacedObject*> order;
-  for (LayerId l : {LayerId::Fg, LayerId::Mg})
-    for (auto* p : all(l)) order.push_back(p);
+  const auto order = typedOnes();
   auto pos = [&](PlacedObject* p) { return std::find(order.begin(), order.end(), p) - order.begin(); };
 
   std::set<PlacedObject*> windowSills;
@@ -530,13 +463,12 @@ TEST_P(Stage1Level, CatStartsJustAboveItsPerch) {
   EXPECT_TRUE(found);
   // Nothing solid between the cat and the perch it drops onto.
   const double cx = rec->cat->sprite->x(), cy = rec->cat->sprite->y();
-  for (LayerId l : {LayerId::Fg, LayerId::Mg})
-    for (auto* p : all(l)) {
-      if (p->object->x() == want.x && p->object->y() == want.y) continue;
-      if (!p->is(T::Ledge) && !p->is(T::Light)) continue;
-      const bool below = p->object->y() > cy && p->object->y() < want.y;
-      EXPECT_FALSE(below && std::fabs(p->object->x() - cx) < 53) << p->key;
-    }
+  for (auto* p : typedOnes()) {
+    if (p->object->x() == want.x && p->object->y() == want.y) continue;
+    if (!p->is(T::Ledge) && !p->is(T::Light)) continue;
+    const bool below = p->object->y() > cy && p->object->y() < want.y;
+    EXPECT_FALSE(below && std::fabs(p->object->x() - cx) < 53) << p->key;
+  }
 }
 
 TEST_P(Stage1Level, BackgroundInOrderWithExitSignOnTop) {
@@ -632,12 +564,14 @@ TEST_P(Stage1Level, DecorationCountsPerImage) {
       {7, {2, 2, 0, 1, 1, 0, 7, 0, 7, 7, 3, 0, 1}},    {8, {2, 2, 0, 1, 1, 0, 4, 0, 4, 7, 3, 0, 1}},
       {9, {2, 2, 1, 1, 1, 0, 12, 0, 6, 5, 10, 0, 1}},  {10, {2, 2, 1, 1, 1, 0, 12, 0, 6, 5, 10, 12, 1}},
       {11, {3, 2, 2, 1, 1, 0, 14, 0, 0, 10, 8, 0, 1}}, {12, {3, 2, 2, 1, 1, 1, 17, 1, 5, 12, 12, 0, 1}}};
-  const auto& want = table.at(GetParam().n);
+  const auto& row = table.at(GetParam().n);
+  std::map<std::string, int> want;
   int total = 0;
   for (size_t i = 0; i < std::size(images); ++i) {
-    EXPECT_EQ(static_cast<int>(decorations(images[i]).size()), want[i]) << images[i];
-    total += want[i];
+    if (row[i] > 0) want[images[i]] = row[i];
+    total += row[i];
   }
+  EXPECT_EQ(decorationCounts(*rec), want);
   EXPECT_EQ(total, GetParam().bg);
 }
 
@@ -654,30 +588,13 @@ TEST_P(Stage1Level, SheetsKeptAreThoseOfThePlacedTypes) {
                                                   {10, {T::Electricity, T::Window}},
                                                   {11, {T::Electricity, T::Window, T::TransBox}},
                                                   {12, {T::Window, T::Birds}}};
-  const auto& want = kept.at(GetParam().n);
-  for (const auto& s : spriteSetTable()) {
-    const bool never = !s.releasable;
-    EXPECT_EQ(kit->holdsSheet(s.type), never || want.count(s.type) == 1) << toString(s.type);
-  }
+  expectSheetsKept(*kit, kept.at(GetParam().n));
 }
 
-std::string levelName(const ::testing::TestParamInfo<Header>& info) {
-  return "Level" + std::to_string(info.param.n);
-}
-INSTANTIATE_TEST_SUITE_P(Suburb, Stage1Level, ::testing::ValuesIn(headers()), levelName);
+INSTANTIATE_TEST_SUITE_P(Suburb, Stage1Level, ::testing::ValuesIn(headers()), levelName<Header>);
 
 // The placements the game and its players depend on, by key where the key is fixed ("" = any
 // placement of that layer).
-struct Telling {
-  int n;
-  LayerId layer;
-  const char* key;
-  std::optional<T> type;
-  const char* image;  // for decorations
-  double x, y;
-  double rotation = 0;
-};
-
 const std::vector<Telling>& tellings() {
   using L = LayerId;
   static const std::vector<Telling> t = {
@@ -702,7 +619,7 @@ const std::vector<Telling>& tellings() {
       {5, L::Fg, "objects003", T::CatCoin, "", 361.5, 891},
       {5, L::Fg, "objects000", T::Bush2, "", 215, 1070.5},
       {5, L::Bg, "objects300", {}, "Sprites/Exit.png", 762, 1025.5},
-      {6, L::Mg, "objects241", T::GutterLg, "", 526.5, 619, -55},
+      {6, L::Mg, "objects241", T::GutterLg, "", 526.5, 619, {}, {}, -55},
       {6, L::Mg, "", T::Window, "", 876, 656},
       {6, L::Mg, "", T::Ledge, "", 860, 1008.5},
       {6, L::Fg, "", T::Tree2, "", 1480.5, 984.5},
@@ -737,7 +654,7 @@ const std::vector<Telling>& tellings() {
       {12, L::Mg, "objects271", T::Ground, "", -190, 1247},
       {12, L::Mg, "objects265", T::Ledge, "", 1669, 751.5},
       {12, L::Mg, "objects264", T::Window, "", 1669, 700},
-      {12, L::Mg, "objects263", T::GutterMed, "", 2192.5, 923, -90},
+      {12, L::Mg, "objects263", T::GutterMed, "", 2192.5, 923, {}, {}, -90},
       {12, L::Mg, "objects202", T::Birds, "", 589, 740},
       {12, L::Mg, "objects201", T::Birds, "", 589, 740},
       {12, L::Mg, "", T::Light, "", 1927.5, 500.5},
@@ -751,46 +668,11 @@ const std::vector<Telling>& tellings() {
   return t;
 }
 
-class Stage1Telling : public KitHarness {};
+class Stage1Telling : public LevelTables {};
 
-TEST_F(Stage1Telling, PlacementsStandWhereTheGameNeedsThem) {
-  for (int n = 1; n <= 12; ++n) {
-    load(false);
-    auto rec = kit->levels(n);
-    ASSERT_TRUE(rec) << n;
-    for (const Telling& t : tellings()) {
-      if (t.n != n) continue;
-      SCOPED_TRACE("level " + std::to_string(n) + " " + toString(t.layer) + " " + t.key + " at " +
-                   std::to_string(t.x) + ", " + std::to_string(t.y));
-      const LayerGroup& layer = rec->layer(t.layer);
-      std::vector<PlacedObject*> candidates;
-      if (*t.key) {
-        auto* obj = layer.find(t.key);
-        ASSERT_NE(obj, nullptr);
-        candidates.push_back(placedOf(obj));
-      } else {
-        candidates = placed(layer);
-      }
-      bool found = false;
-      for (auto* p : candidates) {
-        if (p->type != t.type || p->object->x() != t.x || p->object->y() != t.y) continue;
-        if (!t.type && p->image != t.image) continue;
-        EXPECT_EQ(p->rotationOr0(), t.rotation);
-        EXPECT_EQ(p->object->rotation(), t.rotation);
-        found = true;
-      }
-      EXPECT_TRUE(found);
-    }
-    rec->removeSelf();
-    kit->cleanLevel();
-  }
-}
+TEST_F(Stage1Telling, PlacementsStandWhereTheGameNeedsThem) { expectTellings(tellings()); }
 
 TEST_F(Stage1Telling, RulesOfSingleLevels) {
-  auto build = [&](int n) {
-    load(false);
-    return kit->levels(n);
-  };
   {  // Level 1: the coin trail between the start and the goal spans exactly its stated box.
     auto rec = build(1);
     double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
@@ -900,8 +782,7 @@ TEST_F(Stage1Telling, GutterAnglesPerLevel) {
       {11, {-55, -25, -15, -15, 15, 35, 90}},
       {12, {-90, -90, -70, -60, -60, 15, 45, 45, 90}}};
   for (int n = 1; n <= 12; ++n) {
-    load(false);
-    auto rec = kit->levels(n);
+    auto rec = build(n);
     std::multiset<double> got;
     for (T g : {T::GutterLg, T::GutterMed, T::GutterSm})
       for (auto* o : rec->mg->ofType(g))
@@ -914,8 +795,7 @@ TEST_F(Stage1Telling, GutterAnglesPerLevel) {
 // Sparks sit on the wires they crackle on.
 TEST_F(Stage1Telling, SparksLieOnWires) {
   for (int n = 8; n <= 11; ++n) {
-    load(false);
-    auto rec = kit->levels(n);
+    auto rec = build(n);
     const double tol = n <= 9 ? 9 : 1.5;
     for (auto* s : rec->mg->ofType(T::Electricity)) {
       double best = 1e9;
@@ -930,32 +810,8 @@ TEST_F(Stage1Telling, SparksLieOnWires) {
   }
 }
 
-// Each level builds through the kit with a body for every bodied placement, and cleaning up
-// leaves no body, no sheet and no display object behind.
 TEST_F(Stage1Telling, EveryLevelBuildsAndCleansUp) {
-  const auto baseline = engine::DisplayObject::liveCount();
-  for (int n = 1; n <= 12; ++n) {
-    SCOPED_TRACE("level " + std::to_string(n));
-    load(false);
-    std::vector<engine::SpriteSheetPtr> sheets;
-    for (const auto& s : spriteSetTable()) sheets.push_back(kit->sheet(s.type));
-    auto rec = kit->levels(n);
-    ASSERT_TRUE(rec);
-    int bodied = 0;
-    for (LayerId l : {LayerId::Fg, LayerId::Mg})
-      for (auto* p : placed(rec->layer(l))) bodied += !isBushWithoutBody(*p->type);
-    EXPECT_EQ(physics.bodyCount(), 4 + bodied + 1);  // borders, placements, the cat
-    sheets.push_back(kit->cat()->catSheet());
-    kit->cleanLevel();
-    rec->removeSelf();
-    rec.reset();
-    kit.reset();
-    eng.tick();
-    EXPECT_EQ(physics.bodyCount(), 0);
-    for (auto& s : sheets) EXPECT_TRUE(s->isReleased());
-    sheets.clear();
-    EXPECT_EQ(engine::DisplayObject::liveCount(), baseline);
-  }
+  expectEachBuildsAndCleansUp(1, 12, [](int) { return 0; });
 }
 
 }  // namespace

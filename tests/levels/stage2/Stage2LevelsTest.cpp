@@ -12,11 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "levels/KitHarness.hpp"
+#include "levels/LevelFacts.hpp"
 
 using namespace levels;
-using fixture::KitHarness;
-using fixture::placed;
+using namespace fixture;
 
 namespace {
 
@@ -239,7 +238,7 @@ const std::vector<Header>& headers() {
   return h;
 }
 
-const std::map<int, std::map<T, int>>& typedCounts() {
+const std::map<int, std::map<T, int>>& typedTable() {
   static const std::map<int, std::map<T, int>> m = {
       {13,
        {{T::Awning1, 1},
@@ -395,7 +394,7 @@ const std::map<int, std::map<T, int>>& typedCounts() {
   return m;
 }
 
-const std::map<int, std::map<std::string, int>>& decorationCounts() {
+const std::map<int, std::map<std::string, int>>& decorationTable() {
   static const std::map<int, std::map<std::string, int>> m = {
       {13,
        {{"Sprites/BackgroundFence.png", 2},
@@ -558,78 +557,15 @@ const std::map<int, std::map<std::string, int>>& decorationCounts() {
   return m;
 }
 
-const LayerId kLayers[] = {LayerId::Fg, LayerId::Mg, LayerId::Bg};
-
-bool isGutter(T t) {
-  return t == T::GutterLg || t == T::GutterMed || t == T::GutterSm || t == T::GutterJoint;
-}
-bool hasNoBody(T t) { return t == T::Bush1 || t == T::Bush2 || t == T::Bush4; }
-
-PlacedObject* keyed(const LevelRecord& rec, LayerId l, const std::string& key) {
-  return placedOf(rec.layer(l).find(key));
-}
-
-class Stage2Level : public KitHarness, public ::testing::WithParamInterface<Header> {
- protected:
-  void SetUp() override {
-    KitHarness::SetUp();
-    rec = kit->levels(GetParam().n);
-    ASSERT_TRUE(rec) << "level " << GetParam().n << " is not registered";
-  }
-  std::vector<PlacedObject*> all(LayerId l) const { return placed(rec->layer(l)); }
-  std::vector<PlacedObject*> typedOnes() const {
-    auto out = all(LayerId::Fg);
-    for (auto* p : all(LayerId::Mg)) out.push_back(p);
-    return out;
-  }
-  std::vector<PlacedObject*> ofType(T t) const {
-    std::vector<PlacedObject*> out;
-    for (auto* p : typedOnes())
-      if (p->is(t)) out.push_back(p);
-    return out;
-  }
-  LevelRecordPtr rec;
-};
+class Stage2Level : public BuiltLevel<Header> {};
 
 TEST_P(Stage2Level, SizeStartAndCountsPerLayerAndType) {
   const Header& h = GetParam();
-  EXPECT_EQ(rec->XMax, h.XMax);
-  EXPECT_EQ(rec->YMax, h.YMax);
-  EXPECT_EQ(rec->levelNumber, h.n);
-  EXPECT_EQ(rec->cat->catType, 3);
-  EXPECT_EQ(rec->cat->sprite->x(), h.catX);
-  EXPECT_EQ(rec->cat->sprite->y(), h.catY);
-
-  const int counts[] = {h.fg, h.mg, h.bg};
-  std::set<std::string> keys;
-  for (int i = 0; i < 3; ++i) {
-    const auto objs = all(kLayers[i]);
-    ASSERT_EQ(static_cast<int>(objs.size()), counts[i]) << toString(kLayers[i]);
-    // Keys count down without a gap from the first key to index 00.
-    EXPECT_EQ(objs.front()->key, h.firstKeys[i]);
-    for (size_t k = 0; k < objs.size(); ++k) {
-      EXPECT_EQ(objs[k]->key, objectKey(kLayers[i], static_cast<int>(objs.size() - 1 - k)));
-      EXPECT_TRUE(keys.insert(objs[k]->key).second) << objs[k]->key;
-    }
-  }
-
-  std::map<T, int> typed;
-  for (auto* p : typedOnes()) {
-    ASSERT_TRUE(p->type) << p->key << " has no type";
-    ++typed[*p->type];
-  }
-  EXPECT_EQ(typed, typedCounts().at(h.n));
-
-  std::map<std::string, int> decorations;
-  for (auto* p : all(LayerId::Bg)) {
-    EXPECT_FALSE(p->type) << p->key;
-    ++decorations[p->image];
-  }
-  EXPECT_EQ(decorations, decorationCounts().at(h.n));
-
-  int coins = 0;
-  for (auto* p : all(LayerId::Fg)) coins += p->is(T::CatCoin);
-  EXPECT_EQ(coins, 3);
+  expectSizeAndStart(*rec, h.n, h.XMax, h.YMax, 3, h.catX, h.catY);
+  expectLayersKeyedDown(*rec, {h.fg, h.mg, h.bg}, h.firstKeys);
+  EXPECT_EQ(typedCounts(*rec), typedTable().at(h.n));
+  EXPECT_EQ(decorationCounts(*rec), decorationTable().at(h.n));
+  expectThreeCoinsInFg(*rec);
 }
 
 TEST_P(Stage2Level, CatStartsJustAboveItsLedge) {
@@ -718,42 +654,20 @@ TEST_P(Stage2Level, StreetOfFourGroundPiecesAtOneHeight) {
 TEST_P(Stage2Level, BodiesAndExtraFieldsFollowTheCatalogue) {
   const Header& h = GetParam();
   int rotated = 0;
-  const PlacedObject* previous = nullptr;
   for (auto* p : typedOnes()) {
-    SCOPED_TRACE(p->key + " " + std::string(toString(*p->type)));
-    auto* body = engine::bodyOf(*p->object);
-    if (hasNoBody(*p->type)) {
-      EXPECT_EQ(body, nullptr);
-    } else {
-      ASSERT_NE(body, nullptr);
-      EXPECT_EQ(body->raw()->GetType(), b2_staticBody);
+    if (const b2Body* body = expectBodyAndFieldsOfItsType(*p)) {
+      EXPECT_EQ(body->GetType(), b2_staticBody) << p->key;
     }
-    if (!isGutter(*p->type)) {
-      EXPECT_FALSE(p->rotation);
-    }
-    if (p->rotation) {
-      ++rotated;
-      EXPECT_NE(*p->rotation, 0);
-    }
-    EXPECT_EQ(p->object->rotation(), p->rotationOr0());
-    EXPECT_FALSE(p->power || p->fallHeight);
-    // A vent entrance comes right after its exit and leads there.
-    if (p->is(T::VentIn)) {
-      ASSERT_TRUE(previous && previous->is(T::VentOut));
-      EXPECT_EQ(p->outX, previous->object->x());
-      EXPECT_EQ(p->outY, previous->object->y());
-    } else {
-      EXPECT_FALSE(p->outX || p->outY);
-    }
+    rotated += p->rotation.has_value();
+    EXPECT_FALSE(p->power || p->fallHeight) << p->key;
     if (p->is(T::Birds)) {
       EXPECT_EQ(p->xStart, p->object->x());
       EXPECT_EQ(p->yStart, p->object->y());
     }
-    previous = p;
   }
   EXPECT_EQ(rotated, h.rotatedGutters);
+  expectVentsLeadToTheExitBeforeThem(*rec);
   EXPECT_EQ(ofType(T::VentIn).size(), ofType(T::VentOut).size());
-  for (auto* p : all(LayerId::Bg)) EXPECT_EQ(engine::bodyOf(*p->object), nullptr) << p->key;
 }
 
 // Every cat-lady window (and level 24's window image with a body) stands 51.5 above a ledge of
@@ -794,35 +708,18 @@ TEST_P(Stage2Level, SheetsKeptAreThoseOfThePlacedTypes) {
       {22, {T::Window, T::Sewer, T::Birds, T::VentIn, T::VentOut, T::DumpsterLid}},
       {23, {T::Window, T::Sewer, T::VentIn, T::VentOut, T::DumpsterLid}},
       {24, {T::Electricity, T::Window, T::Birds}}};
-  const auto& want = kept.at(GetParam().n);
-  for (const auto& s : spriteSetTable())
-    EXPECT_EQ(kit->holdsSheet(s.type), !s.releasable || want.count(s.type) == 1) << toString(s.type);
+  expectSheetsKept(*kit, kept.at(GetParam().n));
 }
 
-std::string levelName(const ::testing::TestParamInfo<Header>& info) {
-  return "Level" + std::to_string(info.param.n);
-}
-INSTANTIATE_TEST_SUITE_P(OldTown, Stage2Level, ::testing::ValuesIn(headers()), levelName);
+INSTANTIATE_TEST_SUITE_P(OldTown, Stage2Level, ::testing::ValuesIn(headers()), levelName<Header>);
 
 // The placements the game and its players depend on, by key.
-struct Telling {
-  int n;
-  LayerId layer;
-  const char* key;
-  std::optional<T> type;
-  const char* image;  // for decorations
-  double x, y;
-  std::optional<double> rotation = std::nullopt;
-  std::optional<std::pair<double, double>> out = std::nullopt;
-};
-
 const std::vector<Telling>& tellings() {
   using L = LayerId;
-  using P = std::pair<double, double>;
   static const std::vector<Telling> t = {
-      {13, L::Mg, "objects235", T::GutterLg, "", 563, 880.5, -90},
+      {13, L::Mg, "objects235", T::GutterLg, "", 563, 880.5, {}, {}, -90},
       {13, L::Mg, "objects246", T::Electricity, "", 758.5, 905},
-      {13, L::Mg, "objects200", T::GutterSm, "", 411.5, 1060.5, -20},
+      {13, L::Mg, "objects200", T::GutterSm, "", 411.5, 1060.5, {}, {}, -20},
       {13, L::Fg, "objects004", T::Bush1, "", 1079, 1249.5},
       {14, L::Fg, "objects000", T::Tree, "", 161, 1081.5},
       {14, L::Fg, "objects003", T::CatCoin, "", 1385.5, 538},
@@ -833,88 +730,51 @@ const std::vector<Telling>& tellings() {
       {15, L::Mg, "objects200", T::Birds, "", 1225, 690},
       {15, L::Mg, "objects213", T::TransBox, "", 1523, 788},
       {15, L::Mg, "objects218", T::Awning4, "", 1341.5, 1093.5},
-      {15, L::Mg, "objects223", T::GutterLg, "", 211.5, 656, 80},
-      {16, L::Mg, "objects211", T::GutterJoint, "", 0, 0, -30},
+      {15, L::Mg, "objects223", T::GutterLg, "", 211.5, 656, {}, {}, 80},
+      {16, L::Mg, "objects211", T::GutterJoint, "", 1018.5, 806.5, {}, {}, -30},
       {18, L::Fg, "objects004", T::SatDish, "", 770.5, 1078.5},
       {18, L::Mg, "objects269", T::Birds, "", 1573, 800},
-      {18, L::Mg, "objects253", T::VentIn, "", 0, 0, std::nullopt, P{481, 913.5}},
+      {18, L::Mg, "objects253", T::VentIn, "", 1148.5, 472, {}, {}, {}, 481, 913.5},
       {18, L::Mg, "objects254", T::VentOut, "", 481, 913.5},
-      {18, L::Mg, "objects238", T::GutterMed, "", 0, 0, 0.0},
+      {18, L::Mg, "objects238", T::GutterMed, "", 1226, 1187.5},
       {19, L::Mg, "objects217", T::VentOut, "", 1173, 480.5},
       {19, L::Mg, "objects213", T::VentOut, "", 1173, 480.5},
-      {19, L::Mg, "objects216", T::VentIn, "", 765.5, 750, std::nullopt, P{1173, 480.5}},
-      {19, L::Mg, "objects212", T::VentIn, "", 570.5, 906, std::nullopt, P{1173, 480.5}},
+      {19, L::Mg, "objects216", T::VentIn, "", 765.5, 750, {}, {}, {}, 1173, 480.5},
+      {19, L::Mg, "objects212", T::VentIn, "", 570.5, 906, {}, {}, {}, 1173, 480.5},
       {19, L::Mg, "objects244", T::SecurityCamera, "", 847.5, 1090},
       {19, L::Mg, "objects243", T::SecurityCamera, "", 470.5, 1064},
       {19, L::Mg, "objects235", T::Ground, "", 1880, 1375},
-      {20, L::Mg, "objects243", T::VentIn, "", 304.5, 939, std::nullopt, P{954, 1844.5}},
-      {20, L::Mg, "objects207", T::GutterMed, "", 550, 1798.5, 0.0},
-      {20, L::Mg, "objects203", T::GutterLg, "", 565, 1540.5, 0.0},
+      {20, L::Mg, "objects243", T::VentIn, "", 304.5, 939, {}, {}, {}, 954, 1844.5},
+      {20, L::Mg, "objects207", T::GutterMed, "", 550, 1798.5},
+      {20, L::Mg, "objects203", T::GutterLg, "", 565, 1540.5},
       {20, L::Mg, "objects201", T::Birds, "", 478, 533},
       {20, L::Fg, "objects001", T::Bush1, "", 936, 997.5},
-      {21, L::Mg, "objects224", T::GutterMed, "", 739, 1426.5, -180},
-      {21, L::Mg, "objects225", T::GutterMed, "", 893, 1675.5, -180},
-      {21, L::Mg, "objects206", T::GutterLg, "", 403.5, 1124.5, 90},
-      {21, L::Mg, "objects216", T::GutterMed, "", 811, 1489.5, 5},
+      {21, L::Mg, "objects224", T::GutterMed, "", 739, 1426.5, {}, {}, -180},
+      {21, L::Mg, "objects225", T::GutterMed, "", 893, 1675.5, {}, {}, -180},
+      {21, L::Mg, "objects206", T::GutterLg, "", 403.5, 1124.5, {}, {}, 90},
+      {21, L::Mg, "objects216", T::GutterMed, "", 811, 1489.5, {}, {}, 5},
       {21, L::Mg, "objects207", T::Window, "", 870, 1246},
       {21, L::Fg, "objects002", T::CatCoin, "", 872.5, 1253},
       {22, L::Mg, "objects230", T::WireUp, "", 1118, 652.5},
       {22, L::Mg, "objects229", T::WireUp, "", 1118, 652.5},
-      {22, L::Mg, "objects215", T::VentIn, "", 259.5, 989, std::nullopt, P{803, 631.5}},
-      {22, L::Mg, "objects205", T::GutterMed, "", 1196, 1008.5, 0.0},
-      {23, L::Mg, "objects201", T::VentIn, "", 0, 0},
+      {22, L::Mg, "objects215", T::VentIn, "", 259.5, 989, {}, {}, {}, 803, 631.5},
+      {22, L::Mg, "objects205", T::GutterMed, "", 1196, 1008.5},
+      {23, L::Mg, "objects201", T::VentIn, "", 364.5, 1435, {}, {}, {}, 617, 1071.5},
       {24, L::Mg, "objects220", T::Window5, "", 407, 996},
       {24, L::Mg, "objects219", T::Awning1, "", 408, 974},
-      {24, L::Mg, "objects234", T::GutterSm, "", 845.5, 1651.5, 0.0},
-      {24, L::Mg, "objects209", T::GutterJoint, "", 296.5, 1675.5, 97},
+      {24, L::Mg, "objects234", T::GutterSm, "", 845.5, 1651.5},
+      {24, L::Mg, "objects209", T::GutterJoint, "", 296.5, 1675.5, {}, {}, 97},
       {24, L::Mg, "objects296", T::Ground, "", 1970, 2055},
       {24, L::Bg, "objects301", {}, "Sprites/Cat2LZ.png", 322, 1859.5},
   };
   return t;
 }
 
-class Stage2Telling : public KitHarness {};
+class Stage2Telling : public LevelTables {};
 
-TEST_F(Stage2Telling, PlacementsStandWhereTheGameNeedsThem) {
-  for (int n = 13; n <= 24; ++n) {
-    load(false);
-    auto rec = kit->levels(n);
-    ASSERT_TRUE(rec) << n;
-    for (const Telling& t : tellings()) {
-      if (t.n != n) continue;
-      SCOPED_TRACE("level " + std::to_string(n) + " " + toString(t.layer) + " " + t.key);
-      auto* p = keyed(*rec, t.layer, t.key);
-      ASSERT_NE(p, nullptr);
-      EXPECT_EQ(p->type, t.type);
-      if (!t.type) {
-        EXPECT_EQ(p->image, t.image);
-      }
-      if (t.x != 0 || t.y != 0) {  // (0, 0): position not checked here
-        EXPECT_EQ(p->object->x(), t.x);
-        EXPECT_EQ(p->object->y(), t.y);
-      }
-      if (t.rotation) {
-        EXPECT_EQ(p->rotationOr0(), *t.rotation);
-        EXPECT_EQ(p->object->rotation(), *t.rotation);
-        if (*t.rotation == 0) {
-          EXPECT_FALSE(p->rotation);
-        }
-      }
-      if (t.out) {
-        EXPECT_EQ(p->outX, t.out->first);
-        EXPECT_EQ(p->outY, t.out->second);
-      }
-    }
-    rec->removeSelf();
-    kit->cleanLevel();
-  }
-}
+TEST_F(Stage2Telling, PlacementsStandWhereTheGameNeedsThem) { expectTellings(tellings()); }
 
 TEST_F(Stage2Telling, RulesOfSingleLevels) {
-  auto build = [&](int n) {
-    load(false);
-    return kit->levels(n);
-  };
   {  // Level 15: a flock of eight at one height; the ones at one spot are separate bodies.
     auto rec = build(15);
     auto birds = rec->mg->ofType(T::Birds);
@@ -939,6 +799,53 @@ TEST_F(Stage2Telling, RulesOfSingleLevels) {
     EXPECT_EQ(b->image, "Sprites/Window5.png");
     EXPECT_EQ(a->object->x(), b->object->x());
     EXPECT_EQ(a->object->y(), b->object->y());
+  }
+  {  // Level 18: posters run in a line up the middle shaft (between its walls at x 1073 and 1135)
+     // and along the curved run under it; the others stand in two clusters at street level.
+    auto rec = build(18);
+    std::vector<engine::DisplayObject*> run;
+    for (const char* k : {"objects241", "objects240", "objects238", "objects239"})
+      run.push_back(rec->mg->find(k));
+    int inShaft = 0, alongRun = 0;
+    std::vector<double> street;
+    for (auto* p : placed(*rec->bg)) {
+      if (p->image.rfind("Sprites/MissingCatPoster", 0) != 0) continue;
+      const double x = p->object->x(), y = p->object->y();
+      bool onRun = false;
+      for (auto* g : run) onRun |= std::fabs(x - g->x()) <= 45 && g->y() - y > 0 && g->y() - y <= 45;
+      if (x > 1073 && x < 1135 && y < 1076) {
+        ++inShaft;
+      } else if (onRun) {
+        ++alongRun;
+      } else {
+        EXPECT_GE(y, 1150) << p->key;
+        street.push_back(x);
+      }
+    }
+    EXPECT_GE(inShaft, 3);
+    EXPECT_GE(alongRun, 3);
+    std::sort(street.begin(), street.end());
+    int clusters = street.empty() ? 0 : 1;
+    for (size_t i = 1; i < street.size(); ++i) clusters += street[i] - street[i - 1] > 150;
+    EXPECT_EQ(clusters, 2);
+  }
+  {  // Level 21: the tower's three roof caps carry the water tower; its face (x 223 to 1129)
+     // carries seven rows of windows.
+    auto rec = build(21);
+    int caps = 0;
+    for (auto* p : placed(*rec->bg)) caps += p->image == "Sprites/Top.png" && p->object->y() == 491.5;
+    EXPECT_EQ(caps, 3);
+    std::vector<double> ys;
+    for (auto* p : decorations(*rec, "Sprites/Window5.png"))
+      if (p->object->x() > 223 && p->object->x() < 1129) ys.push_back(p->object->y());
+    std::sort(ys.begin(), ys.end());
+    int rows = ys.empty() ? 0 : 1;
+    for (size_t i = 1; i < ys.size(); ++i) rows += ys[i] - ys[i - 1] > 20;
+    EXPECT_EQ(rows, 7);
+    for (auto* p : placed(*rec->bg))
+      if (p->image == "Sprites/WaterTower.png") {
+        EXPECT_EQ(p->object->y() + p->object->height() / 2, 491.5 - 12.5);
+      }
   }
   {  // Level 19: no Exit sign at all; two exits at one spot, each with its own body.
     auto rec = build(19);
@@ -973,6 +880,25 @@ TEST_F(Stage2Telling, RulesOfSingleLevels) {
   }
 }
 
+// The shop windows stand at street level, their foot just above the top of the street.
+TEST_F(Stage2Telling, ShopWindowsStandAtStreetLevel) {
+  static const std::set<std::string> shop = {"Sprites/Window2.png", "Sprites/Window3.png",
+                                             "Sprites/Window6.png"};
+  for (int n = 13; n <= 24; ++n) {
+    auto rec = build(n);
+    ASSERT_TRUE(rec) << n;
+    const auto ground = rec->mg->ofType(T::Ground);
+    ASSERT_FALSE(ground.empty());
+    const double streetTop = ground.front()->y() - ground.front()->height() / 2;
+    for (auto* p : placed(*rec->bg)) {
+      if (!shop.count(p->image)) continue;
+      const double above = streetTop - (p->object->y() + p->object->height() / 2);
+      EXPECT_TRUE(above >= 0 && above <= 20)
+          << "level " << n << " " << p->key << " stands " << above << " above the street";
+    }
+  }
+}
+
 // The turned pieces of level 21 join end to end into their runs: each run's pieces meet within
 // 6 units when turned clockwise on the screen (y down).
 TEST_F(Stage2Telling, GutterRunsOfTheTowerJoin) {
@@ -1004,33 +930,9 @@ TEST_F(Stage2Telling, GutterRunsOfTheTowerJoin) {
     }
 }
 
-// Each level builds through the kit with a body for every bodied placement, and cleaning up
-// leaves no body, no sheet and no display object behind.
+// Every level but the taxi's has the dumpster's floor.
 TEST_F(Stage2Telling, EveryLevelBuildsAndCleansUp) {
-  const auto baseline = engine::DisplayObject::liveCount();
-  for (int n = 13; n <= 24; ++n) {
-    SCOPED_TRACE("level " + std::to_string(n));
-    load(false);
-    std::vector<engine::SpriteSheetPtr> sheets;
-    for (const auto& s : spriteSetTable()) sheets.push_back(kit->sheet(s.type));
-    auto rec = kit->levels(n);
-    ASSERT_TRUE(rec);
-    int bodied = 0;
-    for (LayerId l : {LayerId::Fg, LayerId::Mg})
-      for (auto* p : placed(rec->layer(l))) bodied += !hasNoBody(*p->type);
-    const int floor = n == 24 ? 0 : 1;
-    EXPECT_EQ(physics.bodyCount(), 4 + bodied + floor + 1);  // borders, placements, floor, the cat
-    sheets.push_back(kit->cat()->catSheet());
-    kit->cleanLevel();
-    rec->removeSelf();
-    rec.reset();
-    kit.reset();
-    eng.tick();
-    EXPECT_EQ(physics.bodyCount(), 0);
-    for (auto& s : sheets) EXPECT_TRUE(s->isReleased());
-    sheets.clear();
-    EXPECT_EQ(engine::DisplayObject::liveCount(), baseline);
-  }
+  expectEachBuildsAndCleansUp(13, 24, [](int n) { return n == 24 ? 0 : 1; });
 }
 
 }  // namespace

@@ -14,11 +14,10 @@
 #include <tuple>
 #include <vector>
 
-#include "levels/KitHarness.hpp"
+#include "levels/LevelFacts.hpp"
 
 using namespace levels;
-using fixture::KitHarness;
-using fixture::placed;
+using namespace fixture;
 
 namespace {
 
@@ -354,64 +353,17 @@ const std::vector<Header>& headers() {
   return h;
 }
 
-const LayerId kLayers[] = {LayerId::Fg, LayerId::Mg, LayerId::Bg};
-
-bool isFog(T t) { return t == T::Fog1 || t == T::Fog2 || t == T::Fog3; }
-bool isGust(T t) { return t == T::WindGustLeft || t == T::WindGustRight; }
-bool isGutter(T t) { return t == T::GutterLg || t == T::GutterMed || t == T::GutterSm; }
-
-class Stage3Level : public KitHarness, public ::testing::WithParamInterface<Header> {
- protected:
-  void SetUp() override {
-    KitHarness::SetUp();
-    rec = kit->levels(GetParam().n);
-    ASSERT_TRUE(rec) << "level " << GetParam().n << " is not registered";
-  }
-  std::vector<PlacedObject*> all(LayerId l) const { return placed(rec->layer(l)); }
-  std::vector<PlacedObject*> typedObjects() const {
-    auto out = all(LayerId::Fg);
-    for (auto* p : all(LayerId::Mg)) out.push_back(p);
-    return out;
-  }
-  LevelRecordPtr rec;
-};
+class Stage3Level : public BuiltLevel<Header> {};
 
 TEST_P(Stage3Level, HeaderCountsAndKeys) {
   const Header& h = GetParam();
-  EXPECT_EQ(rec->XMax, h.XMax);
-  EXPECT_EQ(rec->YMax, h.YMax);
-  EXPECT_EQ(rec->cat->catType, 1);
-  EXPECT_EQ(rec->cat->sprite->x(), h.catX);
-  EXPECT_EQ(rec->cat->sprite->y(), h.catY);
-
-  const int counts[] = {h.fg, h.mg, h.bg};
-  for (int i = 0; i < 3; ++i) {
-    const auto objs = all(kLayers[i]);
-    ASSERT_EQ(static_cast<int>(objs.size()), counts[i]) << toString(kLayers[i]);
-    EXPECT_EQ(objs.front()->key, h.firstKeys[i]);
-    const bool own = kLayers[i] == LayerId::Mg && h.ownKeyAt >= 0;
-    int next = static_cast<int>(objs.size()) - 1 - (own ? 1 : 0);
-    std::set<std::string> keys;
-    for (size_t k = 0; k < objs.size(); ++k) {
-      const bool mine = own && static_cast<int>(k) == h.ownKeyAt;
-      EXPECT_EQ(objs[k]->key, objectKey(kLayers[i], mine ? h.ownKeyIndex : next--));
-      keys.insert(objs[k]->key);
-    }
-    EXPECT_EQ(keys.size(), objs.size()) << toString(kLayers[i]);
-  }
-  std::map<T, int> typed;
-  for (auto* p : typedObjects()) {
-    ASSERT_TRUE(p->type) << p->key << " has no type";
-    ++typed[*p->type];
-  }
-  EXPECT_EQ(typed, h.typed);
-  for (auto* p : all(LayerId::Bg)) {
-    EXPECT_FALSE(p->type) << p->key;
-    EXPECT_EQ(engine::bodyOf(*p->object), nullptr) << p->key;
-  }
+  expectSizeAndStart(*rec, h.n, h.XMax, h.YMax, 1, h.catX, h.catY);
+  expectLayersKeyedDown(*rec, {h.fg, h.mg, h.bg}, h.firstKeys, {h.ownKeyAt, h.ownKeyIndex});
+  EXPECT_EQ(typedCounts(*rec), h.typed);
+  decorationCounts(*rec);  // every decoration untyped and without a body
   EXPECT_FALSE(rec->fg->has("DumpsterFloor"));
   // Only the last level has a street: five pieces in a row 50 below the bottom edge.
-  for (auto* p : typedObjects()) {
+  for (auto* p : typedOnes()) {
     if (!p->is(T::Ground)) continue;
     EXPECT_EQ(h.n, 36) << p->key;
     EXPECT_EQ(p->object->y(), 1480) << p->key;
@@ -427,7 +379,7 @@ TEST_P(Stage3Level, GoalAndExitSign) {
   EXPECT_EQ(goal->x(), h.goalX);
   EXPECT_EQ(goal->y(), h.goalY);
   int goals = 0;
-  for (auto* p : typedObjects()) goals += p->is(T::BeamLZ) || p->is(T::Window8) || p->is(T::TaxiBase);
+  for (auto* p : typedOnes()) goals += p->is(T::BeamLZ) || p->is(T::Window8) || p->is(T::TaxiBase);
   EXPECT_EQ(goals, 1);
 
   // The sign: the last bg placement, the only one of its kind, standing by the goal.
@@ -478,40 +430,18 @@ TEST_P(Stage3Level, CoinsComeBeforeTheFog) {
 // Bodies, fields and the movable pass: fog and bushes have no body, every other typed object a
 // static one; each extra field only on the types it means something to.
 TEST_P(Stage3Level, BodiesAndFields) {
-  const auto mg = all(LayerId::Mg);
-  for (auto* p : typedObjects()) {
-    SCOPED_TRACE(p->key);
-    auto* body = engine::bodyOf(*p->object);
-    if (isFog(*p->type) || p->is(T::Bush1)) {
-      EXPECT_EQ(body, nullptr);
-    } else {
-      ASSERT_NE(body, nullptr);
-      EXPECT_EQ(body->raw()->GetType(), b2_staticBody);
+  for (auto* p : typedOnes()) {
+    if (const b2Body* body = expectBodyAndFieldsOfItsType(*p)) {
+      EXPECT_EQ(body->GetType(), b2_staticBody) << p->key;
     }
-    if (p->power) {
-      EXPECT_TRUE(isGust(*p->type));
-    }
-    if (p->fallHeight) {
-      EXPECT_TRUE(p->is(T::WindowWash));
-    }
-    if (p->rotation) {
-      EXPECT_TRUE(isGutter(*p->type));
-    }
-    EXPECT_EQ(p->outX.has_value(), p->is(T::VentIn));
     const bool movable = p->layer == LayerId::Mg && (p->is(T::BeamLZ) || p->is(T::WindowWash));
-    EXPECT_EQ(p->xStart.has_value(), movable);
+    EXPECT_EQ(p->xStart.has_value(), movable) << p->key;
     if (movable) {
       EXPECT_EQ(*p->xStart, p->object->x());
       EXPECT_EQ(*p->yStart, p->object->y());
     }
   }
-  for (size_t i = 0; i < mg.size(); ++i) {
-    if (!mg[i]->is(T::VentIn)) continue;
-    ASSERT_GT(i, 0u);
-    ASSERT_TRUE(mg[i - 1]->is(T::VentOut)) << mg[i]->key;
-    EXPECT_EQ(*mg[i]->outX, mg[i - 1]->object->x());
-    EXPECT_EQ(*mg[i]->outY, mg[i - 1]->object->y());
-  }
+  expectVentsLeadToTheExitBeforeThem(*rec);
 }
 
 // The cat drops straight onto its start perch: a lamp 5 above its surface (25), a beam plank
@@ -547,9 +477,8 @@ TEST_P(Stage3Level, CatStartsOnItsPerch) {
 
 TEST_P(Stage3Level, SheetsKeptAreThoseOfThePlacedTypes) {
   std::set<T> placedTypes;
-  for (auto* p : typedObjects()) placedTypes.insert(*p->type);
-  for (const auto& s : spriteSetTable())
-    EXPECT_EQ(kit->holdsSheet(s.type), !s.releasable || placedTypes.count(s.type) == 1) << toString(s.type);
+  for (auto* p : typedOnes()) placedTypes.insert(*p->type);
+  expectSheetsKept(*kit, placedTypes);
 }
 
 TEST_P(Stage3Level, EachBuildIsNewAndCleansUp) {
@@ -566,22 +495,9 @@ TEST_P(Stage3Level, EachBuildIsNewAndCleansUp) {
   EXPECT_EQ(kit->cat(), nullptr);
 }
 
-std::string levelName(const ::testing::TestParamInfo<Header>& info) {
-  return "Level" + std::to_string(info.param.n);
-}
-INSTANTIATE_TEST_SUITE_P(Towers, Stage3Level, ::testing::ValuesIn(headers()), levelName);
+INSTANTIATE_TEST_SUITE_P(Towers, Stage3Level, ::testing::ValuesIn(headers()), levelName<Header>);
 
 // The placements play depends on, by key, with the fields they carry.
-struct Telling {
-  int n;
-  LayerId layer;
-  const char* key;
-  std::optional<T> type;
-  const char* image;
-  double x, y;
-  std::optional<double> power{}, fall{}, rotation{}, outX{}, outY{};
-};
-
 const std::vector<Telling>& tellings() {
   using L = LayerId;
   static const std::vector<Telling> t = {
@@ -737,38 +653,9 @@ const std::vector<Telling>& tellings() {
   return t;
 }
 
-class Stage3Telling : public KitHarness {};
+class Stage3Telling : public LevelTables {};
 
-TEST_F(Stage3Telling, PlacementsCarryTheirPositionsAndFields) {
-  std::set<int> levels;
-  for (const auto& t : tellings()) levels.insert(t.n);
-  for (int n : levels) {
-    load(false);
-    auto rec = kit->levels(n);
-    ASSERT_TRUE(rec) << n;
-    for (const Telling& t : tellings()) {
-      if (t.n != n) continue;
-      SCOPED_TRACE("level " + std::to_string(n) + " " + toString(t.layer) + " " + t.key);
-      auto* obj = rec->layer(t.layer).find(t.key);
-      ASSERT_NE(obj, nullptr);
-      const PlacedObject* p = placedOf(*obj);
-      EXPECT_EQ(p->type, t.type);
-      if (!t.type) {
-        EXPECT_EQ(p->image, t.image);
-      }
-      EXPECT_EQ(obj->x(), t.x);
-      EXPECT_EQ(obj->y(), t.y);
-      EXPECT_EQ(p->power, t.power);
-      EXPECT_EQ(p->fallHeight, t.fall);
-      EXPECT_EQ(p->rotation, t.rotation);
-      EXPECT_EQ(obj->rotation(), t.rotation.value_or(0));
-      EXPECT_EQ(p->outX, t.outX);
-      EXPECT_EQ(p->outY, t.outY);
-    }
-    rec->removeSelf();
-    kit->cleanLevel();
-  }
-}
+TEST_F(Stage3Telling, PlacementsCarryTheirPositionsAndFields) { expectTellings(tellings()); }
 
 // Where each group of a level may stand: the smallest and largest centres of the group, by layer
 // and type (or image, in bg). The free placements of the level designer stay inside them.
@@ -1022,8 +909,7 @@ std::string whatOf(const PlacedObject& p) { return p.type ? std::string(toString
 
 TEST_F(Stage3Telling, EveryPlacementStandsInsideItsRegion) {
   for (int n = 25; n <= 36; ++n) {
-    load(false);
-    auto rec = kit->levels(n);
+    auto rec = build(n);
     ASSERT_TRUE(rec) << n;
     for (LayerId layer : {LayerId::Fg, LayerId::Mg, LayerId::Bg})
       for (auto* p : placed(rec->layer(layer))) {
@@ -1057,8 +943,7 @@ TEST_F(Stage3Telling, NoPlacementRepeatsButTheStatedPairs) {
   };
   std::map<Spot, int> seen;
   for (int n = 25; n <= 36; ++n) {
-    load(false);
-    auto rec = kit->levels(n);
+    auto rec = build(n);
     ASSERT_TRUE(rec) << n;
     for (LayerId layer : {LayerId::Fg, LayerId::Mg, LayerId::Bg})
       for (auto* p : placed(rec->layer(layer)))
@@ -1086,8 +971,7 @@ TEST_F(Stage3Telling, PowerAndFallHeightOnlyWhereStated) {
                                       {31, 0}, {32, 0}, {33, 2}, {34, 0}, {35, 0}, {36, 0}};
   const std::map<int, std::pair<int, int>> platforms = {{27, {3, 3}}, {28, {16, 13}}, {30, {1, 1}}};
   for (auto [n, want] : powered) {
-    load(false);
-    auto rec = kit->levels(n);
+    auto rec = build(n);
     ASSERT_TRUE(rec) << n;
     int power = 0, wash = 0, falls = 0;
     for (const auto& e : rec->mg->entries()) {
@@ -1107,8 +991,7 @@ TEST_F(Stage3Telling, PowerAndFallHeightOnlyWhereStated) {
 // The softer awning over the chute of 33 differs from the other only in its bounce; the van
 // waits on the street of 36 and off the top right of every other tower.
 TEST_F(Stage3Telling, SofterAwningAndWhereTheVanWaits) {
-  load(false);
-  auto rec = kit->levels(33);
+  auto rec = build(33);
   ASSERT_TRUE(rec);
   auto fixtureOf = [&](const char* key) {
     auto* obj = rec->mg->find(key);
@@ -1126,8 +1009,7 @@ TEST_F(Stage3Telling, SofterAwningAndWhereTheVanWaits) {
   kit->cleanLevel();
 
   for (int n : {35, 36}) {
-    load(false);
-    auto r = kit->levels(n);
+    auto r = build(n);
     ASSERT_TRUE(r) << n;
     auto van = kit->createAnimalControl(*r);
     ASSERT_TRUE(van) << n;
