@@ -114,6 +114,8 @@ class PlayGame {
   std::weak_ptr<engine::DisplayObject> perch;
   std::weak_ptr<engine::DisplayObject> launchPerch;
   PausableTimerPtr animLock;
+  // A rising window-washer platform carries the cat up with it; a fling ends that carry.
+  PausableTransitionPtr catRide;
   // The snaps onto perches in progress: a launch completes them before the cat leaves.
   std::vector<engine::TweenHandle> snaps;
   bool inVent = false;

@@ -520,7 +520,8 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
                                     TweenParams q;
                                     q.time = std::abs(3 * fh);
                                     q.y = plat->y() + fh + 93;
-                                    pausableTimers().newTransition(catSprite().shared_from_this(), q);
+                                    catRide =
+                                        pausableTimers().newTransition(catSprite().shared_from_this(), q);
                                   }
                                   r->fallen = true;
                                 }));
