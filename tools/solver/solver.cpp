@@ -27,6 +27,7 @@ using solver::Workers;
 
 const char* const kUsage = R"(usage: tumbix_solver [options] LEVEL...
        tumbix_solver --trace "[WAIT:]ANGLE ..." LEVEL
+       tumbix_solver --record "[WAIT:]ANGLE ..." LEVEL
 
 Plays each level headless in the real play scene, through the real touch path, and searches the
 ways to its hiding place. From where the cat rests it tries every launch angle (and, where the
@@ -63,6 +64,8 @@ options:
   --per-place N     ways searched on from each place the cat rests at, the widest (default 3)
   --resources DIR   the game's files (default: the build's assets)
   --trace "..."     play the flings given and print the cat's flight on the last one
+  --record "..."    measure the way given, without a search, as a found way is recorded, and
+                    print its windows and its row of the replay table
 
 For each level it prints the ranges of angles of every fling searched, the fewest flings to the
 hiding place, the ways measured by the fine pass, the widest way with its narrowest fling, the
@@ -72,7 +75,8 @@ table.
 
 Recording a level's replay (the table in tests/levels/replays/ReplayTable.hpp):
   tumbix_solver -j 8 LEVEL
-and put the printed "replay table row" in the table in place of the level's row. Every recorded
+(or, for a way known already, tumbix_solver -j 8 --record "ANGLE ..." LEVEL) and put the
+printed "replay table row" in the table in place of the level's row. Every recorded
 fling carries its window, and the replay test wins at both ends of it and with each untimed
 fling made 30 frames later, so re-record after any change to the level or to the physics.
 )";
@@ -88,6 +92,7 @@ struct Options {
   int perPlace = 3;
   std::vector<Fling> trace;
   bool tracing = false;
+  std::vector<Fling> given;  // the way to measure with --record
   std::vector<int> levels;
 };
 
@@ -191,6 +196,8 @@ class Solver {
  public:
   Solver(Workers& w, const Options& o) : workers_(w), opt_(o) {}
   int solve(int level);
+  // Measures a way given by hand and prints its windows and table row.
+  int recordGiven(int level, const std::vector<Fling>& way);
 
  private:
   std::vector<Range> fan(const Node& from, const std::vector<int>& waits,
@@ -549,6 +556,21 @@ int Solver::solve(int level) {
   return status;
 }
 
+int Solver::recordGiven(int level, const std::vector<Fling>& way) {
+  level_ = level;
+  std::printf("level %d, the way %s\n", level, wayText(way).c_str());
+  const Measured m = record(way);
+  if (m.windows.empty()) {
+    std::printf("  does not win when replayed, or when an untimed fling waits %d frames\n",
+                solver::kReactionFrames);
+    return 1;
+  }
+  std::printf("  recorded as %s\n  its windows:", wayText(m.way).c_str());
+  for (const Window& x : m.windows) std::printf("  %.2f .. %.2f (%.2f)", x.from, x.to, x.width());
+  std::printf("\n  replay table row:\n%s\n", tableRow(level, m).c_str());
+  return 0;
+}
+
 // Plays the flings and prints the cat's flight on the last one, every frame, until the cat
 // rests, a lose or a win begins, or the frame budget runs out.
 int trace(const Options& opt, int level) {
@@ -650,6 +672,9 @@ int main(int argc, char** argv) {
       opt.ways = std::atoi(argv[++i]);
     } else if (a == "--per-place" && hasValue) {
       opt.perPlace = std::atoi(argv[++i]);
+    } else if (a == "--record" && hasValue) {
+      if (!parseFlings(argv[++i], opt.given))
+        return usageError("not a list of flings: " + std::string(argv[i]));
     } else if (a == "--trace" && hasValue) {
       opt.tracing = true;
       if (!parseFlings(argv[++i], opt.trace))
@@ -669,6 +694,7 @@ int main(int argc, char** argv) {
   if (opt.jobs <= 0) opt.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   Workers workers(opt.jobs, opt.resources);
   Solver s(workers, opt);
+  if (!opt.given.empty()) return s.recordGiven(opt.levels.front(), opt.given);
   int failed = 0;
   for (int level : opt.levels) failed += s.solve(level);
   return failed == 0 ? 0 : 1;

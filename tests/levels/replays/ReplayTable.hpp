@@ -23,7 +23,8 @@ namespace replays {
 // To record a level: build, run `build/tools/solver/tumbix_solver -j 8 LEVEL` (--help says more;
 // at most -j 8 on a shared machine) and put the "replay table row" it prints here in place of the
 // level's row (a level whose ways take more than six flings needs a deeper search: level 11 takes
-// nine, so --max-flings 10, and level 20 eight).
+// nine, so --max-flings 10, and level 20 eight). A way known already is measured, without the
+// search, by `tumbix_solver -j 8 --record "ANGLE ..." LEVEL`, as level 34's six flings were.
 // Re-record after any change to a level's objects or to the physics: the windows are measured,
 // not guessed.
 
@@ -75,7 +76,7 @@ inline const std::vector<Case>& table() {
       {31, {{80, 22.35, 8.6, 36.1}, {0, -6.2, -17.8, 5.45}, {0, 114.05, 102.35, 125.7}}},
       {32, {{0, 146.3, 126.85, 165.75}, {0, -149.65, -168.1, -131.2}, {0, 124.1, 111.15, 137.05}, {0, 87.05, 46.15, 127.95}}},
       {33, {{0, 90.75, 61.55, 119.95}}},
-      {34, {}, "to be recorded again from the cat's start point"},
+      {34, {{0, 89.6, 67.6, 111.6}, {0, 39.65, 34.55, 44.75}, {0, 90.3, 69.5, 111.1}, {0, 22.75, 15.65, 29.8}, {0, -40, -72.55, -7.45}, {0, -38.15, -77.5, 1.25}}},
       {35, {{0, -138.55, -162.35, -114.75}, {0, 89.25, 68.75, 109.75}, {0, -25.3, -50.9, 0.25}, {0, 26.9, 11.4, 42.4}, {0, 145.9, 133.8, 157.95}, {50, 30.1, 15.8, 44.4}}},
       {36, {{0, -136.45, -161.5, -115.8}, {0, 91.8, 69.65, 113.95}, {0, 182.6, 166.8, 198.4}, {0, 142.3, 129.85, 154.75}, {0, 87.65, 47.9, 127.45}, {50, 6.05, -3.85, 15.95}}},
   };
