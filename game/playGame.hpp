@@ -114,6 +114,8 @@ class PlayGame {
   std::weak_ptr<engine::DisplayObject> perch;
   std::weak_ptr<engine::DisplayObject> launchPerch;
   PausableTimerPtr animLock;
+  // A rising window-washer platform carries the cat up with it; a fling ends that carry.
+  PausableTransitionPtr catRide;
   // The snaps onto perches in progress: a launch completes them before the cat leaves.
   std::vector<engine::TweenHandle> snaps;
   bool inVent = false;
@@ -168,9 +170,6 @@ class PlayGame {
   void fingerTutorial();
   void startPlay();
   void anchorsFromStart(double s);
-  // The level places the cat a little above its start perch; it is put down on it, so that it
-  // stands there at rest when play starts and after every reset.
-  void standOnStartPerch();
 
   // ---- frame ----
   void onPlayFrame();
@@ -189,8 +188,6 @@ class PlayGame {
   // ---- contacts and reactions ----
   bool onCatCollision(const engine::CollisionEvent& e);
   void catPreCollision(engine::PreCollisionEvent& e);
-  // The cat's y when it stands at rest on a surface at that y: the bottom of its body on it.
-  double standingY(double surface);
   void countLose(app::LevelColumn column, const std::string& achievement);
   bool react(engine::DisplayObject& other, levels::ObjType t, double fall);
   bool electrocute();

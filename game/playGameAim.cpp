@@ -249,6 +249,11 @@ void PlayGame::launchCat(const engine::TouchEvent& e) {
     auto snapping = std::move(snaps);
     snaps.clear();
     for (auto h : snapping) engine::Engine::get().tweens().finish(h);
+    // A cat flung while a platform lifts it leaves the platform behind.
+    if (catRide) {
+      catRide->cancel();
+      catRide.reset();
+    }
     c.animate = true;
     spr.prepare(jumpSequenceFor(engine::radToDeg(theta)));
     if (auto lp = launchPerch.lock()) {

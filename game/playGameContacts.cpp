@@ -161,10 +161,6 @@ void PlayGame::splat() {
   });
 }
 
-double PlayGame::standingY(double surface) {
-  return surface - levels::catTypeSpec(cat().catType).boxBottom - physics().restingGap();
-}
-
 bool PlayGame::onCatCollision(const engine::CollisionEvent& e) {
   if (leaving || !e.other || !levelRecord) return true;
   auto& other = *e.other;
@@ -200,11 +196,8 @@ bool PlayGame::onCatCollision(const engine::CollisionEvent& e) {
       statics().top = spec->offset;
       TweenParams p;
       p.time = spec->snapMs;
-      // The cat ends standing on the perch's surface, at rest, so that it can be flung at once.
-      const double x = spec->movesX ? other.x() : spr.x();
-      auto* pb = engine::bodyOf(other);
-      const auto surface = pb ? pb->surfaceAt(x) : std::nullopt;
-      p.y = standingY(surface.value_or(other.y() - spec->offset));
+      // The cat's centre ends 20 above the perch's surface, and it falls the last units onto it.
+      p.y = other.y() - spec->offset - 20;
       p.rotation = other.rotation();
       if (spec->movesX) p.x = other.x();
       std::weak_ptr<engine::DisplayObject> wp = ptr(other);
@@ -213,9 +206,6 @@ bool PlayGame::onCatCollision(const engine::CollisionEvent& e) {
         if (auto* b = catBody()) b->setLinearVelocity(0, 0);
         auto po = wp.lock();
         if (!po) return;
-        // The cat stands on the perch now, whatever it touched while it was carried there (a
-        // coin it passed): the next launch leaves from this perch.
-        perch = po;
         if (auto* pb = engine::bodyOf(*po)) pb->setSensor(false);
         if (light)
           if (auto* s = asSprite(po.get())) {
@@ -530,7 +520,8 @@ bool PlayGame::react(engine::DisplayObject& other, ObjType t, double fall) {
                                     TweenParams q;
                                     q.time = std::abs(3 * fh);
                                     q.y = plat->y() + fh + 93;
-                                    pausableTimers().newTransition(catSprite().shared_from_this(), q);
+                                    catRide =
+                                        pausableTimers().newTransition(catSprite().shared_from_this(), q);
                                   }
                                   r->fallen = true;
                                 }));

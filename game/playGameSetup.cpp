@@ -272,31 +272,6 @@ void PlayGame::anchorsFromStart(double s) {
   if (c.XStart * s < W() / 2) cameraAnchorX = c.XStart * s;
 }
 
-void PlayGame::standOnStartPerch() {
-  auto& c = cat();
-  auto& spr = catSprite();
-  // The levels place the cat 2 to 50 above where it stands on its start perch; level 7 drops
-  // it from high above onto its tree on purpose, and that fall stays.
-  constexpr double kShortDrop = 60;
-  constexpr double kHalfWidth = 17;  // just inside the cat's body box, 36 wide
-  std::optional<double> stand;
-  for (const auto* layer : {levelRecord->mg.get(), levelRecord->fg.get()})
-    for (const auto& e : layer->entries()) {
-      auto* b = engine::bodyOf(*e.object);
-      if (!b || b->type() == engine::BodyType::Dynamic) continue;
-      for (double dx : {-kHalfWidth, 0.0, kHalfWidth}) {
-        const auto surface = b->surfaceAt(spr.x() + dx);
-        if (!surface) continue;
-        const double y = standingY(*surface);
-        if (y >= spr.y() - 1 && y <= spr.y() + kShortDrop && (!stand || y < *stand)) stand = y;
-      }
-    }
-  if (!stand) return;
-  spr.setY(*stand);
-  c.YStart = *stand;
-  c.jumpHeight = *stand;
-}
-
 void PlayGame::buildLevel() {
   auto& eng = engine::Engine::get();
   auto& d = eng.display();
@@ -307,7 +282,6 @@ void PlayGame::buildLevel() {
     levelRecord.reset();
     return;
   }
-  standOnStartPerch();
   // 2. to 4.
   skyGroup = buildSky();
   menu = gameMenu().newMenu();

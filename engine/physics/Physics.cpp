@@ -200,28 +200,6 @@ void Body::applyLinearImpulse(double ix, double iy, double px, double py) {
 
 double Body::mass() const { return body_ ? body_->GetMass() : 0; }
 
-std::optional<double> Body::surfaceAt(double x) const {
-  if (!body_ || !physics_) return std::nullopt;
-  const double s = physics_->scale_;
-  const float mx = static_cast<float>(x / s);
-  std::optional<double> top;
-  for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
-    if (f->IsSensor()) continue;
-    b2AABB box;
-    f->GetShape()->ComputeAABB(&box, body_->GetTransform(), 0);
-    if (mx < box.lowerBound.x || mx > box.upperBound.x) continue;
-    b2RayCastInput in;
-    in.p1.Set(mx, box.lowerBound.y - 1);
-    in.p2.Set(mx, box.upperBound.y + 1);
-    in.maxFraction = 1;
-    b2RayCastOutput out;
-    if (!f->RayCast(&out, in, 0)) continue;
-    const double y = (in.p1.y + out.fraction * (in.p2.y - in.p1.y)) * s;
-    if (!top || y < *top) top = y;
-  }
-  return top;
-}
-
 int Body::fixtureCount() const {
   int n = 0;
   if (body_)
@@ -485,8 +463,6 @@ void Physics::releaseBody(Body* b) {
     world_->DestroyBody(raw);
   }
 }
-
-double Physics::restingGap() const { return (2 * b2_polygonRadius - b2_linearSlop) * scale_; }
 
 void Physics::onStepHook() {
   if (!world_ || paused_) return;

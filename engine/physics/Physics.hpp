@@ -106,11 +106,6 @@ class Body final : public PhysicsBinding {
   // Kilograms.
   double mass() const;
 
-  // The top of the body's solid shapes at a given x, in content coordinates: where a line
-  // dropped from above first meets them. Nothing where no solid shape lies under that line
-  // (sensors do not count), while its creation is pending, or after the world ended.
-  std::optional<double> surfaceAt(double x) const;
-
   int fixtureCount() const;
   bool isSensor(int fixture = 0) const;
   // Switches one fixture (or all with -1) between sensor and solid; takes effect at once.
@@ -193,10 +188,6 @@ class Physics {
   // True inside the step and inside collision handlers: world changes are queued then.
   bool isLocked() const { return locked_; }
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
-
-  // The gap, in content units, between two polygon shapes where one rests on the other: Box2D
-  // gives every polygon a thin skin and lets two skins sink into each other a little.
-  double restingGap() const;
 
   // Runs one step by hand (what the engine's Physics hook does when not paused).
   void step();

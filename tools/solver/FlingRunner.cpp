@@ -18,9 +18,20 @@ const char* toString(Outcome o) {
     case Outcome::Lost: return "lost";
     case Outcome::Won: return "won";
     case Outcome::Refused: return "refused";
+    case Outcome::Endless: return "endless";
     case Outcome::Timeout: return "timeout";
   }
   return "?";
+}
+
+std::vector<std::vector<Fling>> reactionVariants(const std::vector<Fling>& way) {
+  std::vector<std::vector<Fling>> out;
+  for (size_t i = 0; i < way.size(); ++i) {
+    if (way[i].wait != 0) continue;
+    out.push_back(way);
+    out.back()[i].wait = kReactionFrames;
+  }
+  return out;
 }
 
 namespace {
@@ -28,6 +39,8 @@ constexpr double kPi = 3.14159265358979323846;
 // Frames the cat must stay still (and free of any special animation) to count as resting: longer
 // than the short stops of the reactions (a dish catch, a gust's pull) and the perch snaps.
 constexpr int kRestFrames = 12;
+// How far the cat may shift between two ticks, in level and screen units, and still rest.
+constexpr double kRestShift = 0.01;
 constexpr uint32_t kSeed = 5489u;
 
 engine::GroupPtr stubScene(const engine::SceneParams&) { return engine::display().newGroup(nullptr); }
@@ -93,12 +106,18 @@ std::pair<double, double> FlingRunner::catOnScreen() const {
   return {p.x, p.y};
 }
 
-bool FlingRunner::atRest() const {
+bool FlingRunner::atRest() {
   auto& pg = scene();
   auto* body = pg.catBody();
   if (!body) return false;
+  const auto [sx, sy] = catOnScreen();
+  const std::array<double, 4> seen{pg.catSprite().x(), pg.catSprite().y(), sx, sy};
+  bool steady = lastSeen_.has_value();
+  for (size_t i = 0; steady && i < seen.size(); ++i)
+    steady = std::abs(seen[i] - (*lastSeen_)[i]) < kRestShift;
+  lastSeen_ = seen;
   const auto v = body->getLinearVelocity();
-  return std::abs(v.x) + std::abs(v.y) < 1 && !pg.cat().animate && !pg.inVent && !pg.inputFrozen &&
+  return steady && std::abs(v.x) + std::abs(v.y) < 1 && !pg.cat().animate && !pg.inVent && !pg.inputFrozen &&
          !pg.levelOver;
 }
 
@@ -136,6 +155,7 @@ bool FlingRunner::open(int level) {
   }
   for (int i = 0; i < 30 * 30 && !game::currentPlayGame()->playStarted; ++i) ticks(1);
   if (!scene().playStarted) return false;
+  forgetRest();
   int still = 0;
   for (int i = 0; i < frameBudget && still < kRestFrames; ++i) {
     ticks(1);
@@ -188,6 +208,7 @@ FlingResult FlingRunner::fling(double angleDeg) {
   int frames = 0;
   for (; frames < 10 && scene().jumpCount == jumps; ++frames) ticks(1);
   if (scene().jumpCount == jumps) return observe(frames, Outcome::Refused);
+  forgetRest();
   int still = 0;
   for (; frames < frameBudget; ++frames) {
     ticks(1);
@@ -205,7 +226,7 @@ FlingResult FlingRunner::fling(double angleDeg) {
     still = atRest() ? still + 1 : 0;
     if (still >= kRestFrames) return observe(frames, Outcome::Rest);
   }
-  return observe(frames, Outcome::Timeout);
+  return observe(frames, Outcome::Endless);
 }
 
 FlingResult FlingRunner::playWay(int level, const std::vector<Fling>& way) {

@@ -3,6 +3,7 @@
 // a touch that begins on the cat, moves away from the direction of the fling and ends, in content
 // coordinates, through the engine's input queue. Used by the fling solver and by the replay tests.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,7 +25,8 @@ enum class Outcome {
   Lost,     // a lose began (splat, street, wire, the cat lady, the score ran out)
   Won,      // the win sequence began
   Refused,  // the fling did not launch (no aim could start)
-  Timeout,  // the cat neither rested nor ended within the frame budget
+  Endless,  // the cat kept moving, play going on, for the whole frame budget
+  Timeout,  // a win or a loss began but neither showed in time
 };
 const char* toString(Outcome o);
 
@@ -44,6 +46,13 @@ struct Fling {
   double angle = 0;
   bool operator==(const Fling&) const = default;
 };
+
+// The frames a player takes to react once the cat rests: a fling that no arc times (recorded with
+// no wait) must still win when it is made this much later.
+inline constexpr int kReactionFrames = 30;
+
+// The way with one untimed fling made a player's reaction later, for each such fling in turn.
+std::vector<std::vector<Fling>> reactionVariants(const std::vector<Fling>& way);
 
 // Angles are in degrees, y down, the direction the cat is flung: 0 right, 90 down, -90 up.
 class FlingRunner {
@@ -79,17 +88,23 @@ class FlingRunner {
   engine::Engine& engine() { return *eng_; }
   // The play scene a level is opened in ("playGame", or "playGameCompare").
   std::string sceneName = "playGame";
-  // Frames a fling may take before it counts as a timeout.
+  // Frames a fling may take before the cat counts as moving for ever.
   int frameBudget = 30 * 30;
   // How far from the cat's centre the finger is released (screen units; 20 or more launches).
   double dragLength = 60;
 
  private:
   FlingResult observe(int frames, Outcome o) const;
-  bool atRest() const;
+  // Whether the cat rests this tick: still, free to be flung, and where it was the tick before,
+  // in the level and on the screen (a platform may carry a cat that has no speed of its own).
+  // Call once a tick; forgetRest() starts a new watch.
+  bool atRest();
+  void forgetRest() { lastSeen_.reset(); }
   static void startArcs(game::PlayGame& pg);
 
   long long ticksRun_ = 0;
+  // The cat's position in the level and on the screen when atRest() last looked.
+  std::optional<std::array<double, 4>> lastSeen_;
   std::string docs_;
   std::unique_ptr<engine::Engine> eng_;
   std::unique_ptr<engine::SdlPlatform> platform_;

@@ -27,6 +27,7 @@ using solver::Workers;
 
 const char* const kUsage = R"(usage: tumbix_solver [options] LEVEL...
        tumbix_solver --trace "[WAIT:]ANGLE ..." LEVEL
+       tumbix_solver --record "[WAIT:]ANGLE ..." LEVEL
 
 Plays each level headless in the real play scene, through the real touch path, and searches the
 ways to its hiding place. From where the cat rests it tries every launch angle (and, where the
@@ -34,9 +35,16 @@ level has electric arcs, every wait before the fling), plays each trial from a f
 the level, and searches breadth-first over the places the cat comes to rest on (a perch with the
 coins held there), on past the first win, for the widest way: the one whose narrowest fling
 leaves the player the most room to aim. Winning ways are measured exactly as they are found: a
-fine pass widens each fling's window from its angle, the rest of the way held as recorded, until
-the way stops winning; the flings are then moved to the middles of their windows and measured
-again. No place is searched on from once the ways to it are narrower than the widest measured.
+fine pass widens each fling's window from its angle, the rest of the way held as recorded, one
+fine step at a time until the way stops winning (an angle that wins the level at once, with
+fewer flings, wins); the flings are then moved to the middles of their windows and measured
+again. A way counts only if it also wins with each fling that waits for no arc made 30 frames
+later, as a player reacting would. No place is searched on from once the ways to it are narrower
+than the widest measured.
+
+The cat rests when it has no speed and has not moved, in the level or on the screen, for 12
+frames (a rising platform may carry it without speed of its own). A fling after which it neither
+rests nor ends within 30 s is endless: the ranges of such flings are listed.
 
 Angles are degrees, y down, the direction the cat flies: 0 right, 90 down, -90 up. A wait is the
 frames (30 a second) the player waits once the cat rests, timing a fling by an arc.
@@ -45,8 +53,8 @@ options:
   -j N              trials run in N processes at once (default: every core)
   --max-flings N    the longest way searched (default 6)
   --step DEG        degrees between trial angles of the search (default 1)
-  --fine DEG        degrees between angles of the fine pass (default 0.05): windows are tried
-                    every 5 such steps and their ends found to one
+  --fine DEG        degrees between angles of the fine pass (default 0.05): every angle of a
+                    window at this step wins
   --waits auto|none|all
                     waits tried before each fling: 0 to 120 frames in steps of 10 (all), only 0
                     (none), or all where the level has electric arcs and only 0 elsewhere
@@ -56,17 +64,21 @@ options:
   --per-place N     ways searched on from each place the cat rests at, the widest (default 3)
   --resources DIR   the game's files (default: the build's assets)
   --trace "..."     play the flings given and print the cat's flight on the last one
+  --record "..."    measure the way given, without a search, as a found way is recorded, and
+                    print its windows and its row of the replay table
 
 For each level it prints the ranges of angles of every fling searched, the fewest flings to the
 hiding place, the ways measured by the fine pass, the widest way with its narrowest fling, the
-coins and whether a winning way collects them, the number of trials and the speed in simulated
-seconds per wall second per core, and last the level's row of the replay table.
+endless flings, the coins and whether a winning way collects them, the number of trials and the
+speed in simulated seconds per wall second per core, and last the level's row of the replay
+table.
 
 Recording a level's replay (the table in tests/levels/replays/ReplayTable.hpp):
-  tumbix_solver -j 4 LEVEL
-and put the printed "replay table row" in the table in place of the level's row. Every recorded
-fling carries its window, and the replay test wins at both ends of it, so re-record after any
-change to the level or to the physics.
+  tumbix_solver -j 8 LEVEL
+(or, for a way known already, tumbix_solver -j 8 --record "ANGLE ..." LEVEL) and put the
+printed "replay table row" in the table in place of the level's row. Every recorded
+fling carries its window, and the replay test wins at both ends of it and with each untimed
+fling made 30 frames later, so re-record after any change to the level or to the physics.
 )";
 
 struct Options {
@@ -80,6 +92,7 @@ struct Options {
   int perPlace = 3;
   std::vector<Fling> trace;
   bool tracing = false;
+  std::vector<Fling> given;  // the way to measure with --record
   std::vector<int> levels;
 };
 
@@ -183,11 +196,16 @@ class Solver {
  public:
   Solver(Workers& w, const Options& o) : workers_(w), opt_(o) {}
   int solve(int level);
+  // Measures a way given by hand and prints its windows and table row.
+  int recordGiven(int level, const std::vector<Fling>& way);
 
  private:
   std::vector<Range> fan(const Node& from, const std::vector<int>& waits,
                          std::map<std::string, std::pair<double, std::vector<Fling>>>& coinBest);
   bool wins(const std::vector<Fling>& way);
+  // Whether the way still wins with each fling recorded without a wait made a player's reaction
+  // later.
+  bool winsAfterReaction(const std::vector<Fling>& way);
   double edge(std::vector<Fling> way, size_t i, int dir, double reach);
   Measured measure(const std::vector<Fling>& way, double reach, double mustBeat);
   Measured record(const std::vector<Fling>& way);
@@ -282,6 +300,14 @@ bool Solver::wins(const std::vector<Fling>& way) {
   return workers_.run({Trial{level_, way}}).front().outcome == Outcome::Won;
 }
 
+bool Solver::winsAfterReaction(const std::vector<Fling>& way) {
+  std::vector<Trial> trials;
+  for (auto& v : solver::reactionVariants(way)) trials.push_back({level_, std::move(v)});
+  for (const FlingResult& r : workers_.run(trials))
+    if (r.outcome != Outcome::Won) return false;
+  return true;
+}
+
 // The furthest angle from fling i's, to one side, up to which every angle of the fine pass still
 // wins the way; it looks no further than `reach` degrees.
 double Solver::edge(std::vector<Fling> way, size_t i, int dir, double reach) {
@@ -312,7 +338,7 @@ double Solver::edge(std::vector<Fling> way, size_t i, int dir, double reach) {
 // widest), leaving the windows of the flings after it out.
 Measured Solver::measure(const std::vector<Fling>& way, double reach, double mustBeat) {
   Measured m;
-  if (!wins(way)) return m;
+  if (!wins(way) || !winsAfterReaction(way)) return m;
   m.way = way;
   for (size_t i = 0; i < way.size(); ++i) {
     m.windows.push_back({edge(way, i, -1, reach), edge(way, i, +1, reach)});
@@ -394,7 +420,8 @@ int Solver::solve(int level) {
     if (!measured.insert(wayText(way)).second) return;
     const Measured m = measure(way, kCompareReach, bound());
     if (m.windows.empty()) {
-      std::printf("      %s: does not win when replayed\n", wayText(way).c_str());
+      std::printf("      %s: does not win when replayed, or when an untimed fling waits %d frames\n",
+                  wayText(way).c_str(), solver::kReactionFrames);
       return;
     }
     std::printf("      measured %s:", wayText(m.way).c_str());
@@ -407,6 +434,7 @@ int Solver::solve(int level) {
     if (better) best = m;
   };
   std::map<std::string, std::pair<double, std::vector<Fling>>> coinBest;
+  std::vector<std::string> endless;  // the ranges of flings on which the cat moves for ever
   int firstWin = 0;
   for (int depth = 1; depth <= opt_.maxFlings && !frontier.empty(); ++depth) {
     // A way that leaves the most room compared on every fling is only beaten by a shorter one.
@@ -424,6 +452,11 @@ int Solver::solve(int level) {
                   node.perch.empty() ? "-" : node.perch.c_str(), coinText(node.coins).c_str(),
                   wayText(node.path).c_str());
       for (const Range& r : ranges) {
+        if (r.outcome == Outcome::Endless) {
+          std::printf("    %s: the cat moves for ever\n", describe(r).c_str());
+          endless.push_back(wayText(node.path) + " then " + describe(r));
+          continue;
+        }
         if (r.outcome != Outcome::Rest && r.outcome != Outcome::Won) continue;
         std::printf("    %s\n", describe(r).c_str());
         const double w = std::min(node.narrowest, r.width());
@@ -503,6 +536,9 @@ int Solver::solve(int level) {
                 best.way.size(), flingText(best.way[k]).c_str(), best.windows[k].from, best.windows[k].to,
                 best.windows[k].width());
   }
+  std::printf("  flings on which the cat moves for ever (after the flings before them): %zu ranges\n",
+              endless.size());
+  for (const auto& e : endless) std::printf("    after %s\n", e.c_str());
   std::printf("  coins (key, whether a winning way found collects it, its widest run of angles):\n");
   for (const auto& c : info.coins) {
     auto it = coinBest.find(c);
@@ -518,6 +554,21 @@ int Solver::solve(int level) {
   if (!best.windows.empty()) std::printf("  replay table row:\n%s\n", tableRow(level, best).c_str());
   std::fflush(stdout);
   return status;
+}
+
+int Solver::recordGiven(int level, const std::vector<Fling>& way) {
+  level_ = level;
+  std::printf("level %d, the way %s\n", level, wayText(way).c_str());
+  const Measured m = record(way);
+  if (m.windows.empty()) {
+    std::printf("  does not win when replayed, or when an untimed fling waits %d frames\n",
+                solver::kReactionFrames);
+    return 1;
+  }
+  std::printf("  recorded as %s\n  its windows:", wayText(m.way).c_str());
+  for (const Window& x : m.windows) std::printf("  %.2f .. %.2f (%.2f)", x.from, x.to, x.width());
+  std::printf("\n  replay table row:\n%s\n", tableRow(level, m).c_str());
+  return 0;
 }
 
 // Plays the flings and prints the cat's flight on the last one, every frame, until the cat
@@ -621,6 +672,9 @@ int main(int argc, char** argv) {
       opt.ways = std::atoi(argv[++i]);
     } else if (a == "--per-place" && hasValue) {
       opt.perPlace = std::atoi(argv[++i]);
+    } else if (a == "--record" && hasValue) {
+      if (!parseFlings(argv[++i], opt.given))
+        return usageError("not a list of flings: " + std::string(argv[i]));
     } else if (a == "--trace" && hasValue) {
       opt.tracing = true;
       if (!parseFlings(argv[++i], opt.trace))
@@ -640,6 +694,7 @@ int main(int argc, char** argv) {
   if (opt.jobs <= 0) opt.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   Workers workers(opt.jobs, opt.resources);
   Solver s(workers, opt);
+  if (!opt.given.empty()) return s.recordGiven(opt.levels.front(), opt.given);
   int failed = 0;
   for (int level : opt.levels) failed += s.solve(level);
   return failed == 0 ? 0 : 1;

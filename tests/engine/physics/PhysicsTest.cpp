@@ -1,7 +1,6 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,35 +101,6 @@ TEST_F(PhysicsTest, BodiesComeToRestOnALedgeWhereTheirShapeSays) {
     EXPECT_NEAR(b->getLinearVelocity().y, 0, 1);
     o->removeSelf();
   }
-}
-
-TEST_F(PhysicsTest, SurfacesUnderALineAndTheGapOfABoxAtRest) {
-  auto l = ledge();
-  auto roof = object("roof", 500, 300, 200, 100);
-  physics.addBody(*roof, BodyType::Static, {FixtureDef::polygon({{-100, 50}, {0, -50}, {100, 50}})});
-  auto sensor = object("sensor", 800, 300, 100, 100);
-  physics.addBody(*sensor, BodyType::Static, {FixtureDef::rect().sensor()});
-  const struct {
-    const DisplayPtr& obj;
-    double x;
-    std::optional<double> top;
-  } lines[] = {{l, 160, 290},    {l, 60, 290},     {l, 261, std::nullopt},     {roof, 500, 250},
-               {roof, 550, 300}, {roof, 405, 345}, {sensor, 800, std::nullopt}};
-  for (const auto& c : lines) {
-    SCOPED_TRACE(c.obj->name + " at " + std::to_string(c.x));
-    const auto top = bodyOf(*c.obj)->surfaceAt(c.x);
-    ASSERT_EQ(top.has_value(), c.top.has_value());
-    if (top) {
-      EXPECT_NEAR(*top, *c.top, 1e-3);
-    }
-  }
-  // A box let go just above the ledge settles with that gap under it, and holds still there.
-  auto box = object("box", 160, 200, 40, 40);
-  Body* b = physics.addBody(*box, BodyType::Dynamic,
-                            {FixtureDef::polygon({{-20, -20}, {20, -20}, {20, 20}, {-20, 20}})});
-  engine.runTicks(60);
-  EXPECT_NEAR(box->y(), 290 - 20 - physics.restingGap(), 0.05);
-  EXPECT_NEAR(b->getLinearVelocity().y, 0, 1e-3);
 }
 
 TEST_F(PhysicsTest, FixturesTakeTheDefaultMaterialAndBadPolygonsFallBackToTheRectangle) {

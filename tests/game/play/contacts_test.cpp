@@ -201,29 +201,26 @@ TEST_F(LabFixture, AFlingDuringTheSnapLeavesFromThePerch) {
   }
 }
 
-// The cat stands still, and a drag from it aims, from the first tick at which it may be flung:
-// when play starts (the level puts it a little above its ledge), when the snap onto a perch has
-// ended, when play resumes after a pause taken during that snap, and when play goes on after a
-// restart.
-enum class Moment { PlayStarts, SnapEnds, ResumeAfterAPauseDuringTheSnap, RestartEnds };
+// The cat is set down 20 above a perch's surface and falls the last units onto it: when play
+// starts (from the level's start point), when the snap onto a perch ends, and when play goes on
+// after a restart's flash. A drag begun while it settles does not aim; once it stands still, one
+// does.
+enum class Moment { PlayStarts, SnapEnds, RestartEnds };
 
-struct RestCase {
+struct SettleCase {
   const char* name;
   Moment moment;
+  double x, y;  // where the cat is at that moment: the start point, or 20 above ledge B's top
 };
 
-void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SettleCase& c, std::ostream* os) { *os << c.name; }
 
-class AtRest : public LabFixture, public ::testing::WithParamInterface<RestCase> {
+class Settles : public LabFixture, public ::testing::WithParamInterface<SettleCase> {
  protected:
   template <class Done>
   void until(Done done) {
     for (int i = 0; i < 300 && !done(); ++i) ticks(1);
     ASSERT_TRUE(done());
-  }
-  void backKey() {
-    key("back", engine::KeyPhase::Down);
-    key("back", engine::KeyPhase::Up);
   }
   void reach(Moment m) {
     if (m == Moment::PlayStarts) {
@@ -240,43 +237,53 @@ class AtRest : public LabFixture, public ::testing::WithParamInterface<RestCase>
       touch(engine::TouchPhase::Began, p.x, p.y);
       touch(engine::TouchPhase::Ended, p.x, p.y);
       ticks(2);
-      until([&] { return !pg().menu->flash->isVisible() && !pg().inputFrozen; });
+      until([&] { return !pg().menu->flash->isVisible() && !pg().physics().isPaused(); });
       return;
     }
     auto* ledgeB = pg().levelRecord->mg->ofType(ObjType::Ledge).at(1);
     fling(Arrival::OntoB);
     until([&] { return pg().perch.lock().get() == ledgeB; });
-    if (m == Moment::SnapEnds) {
-      ticks(4);  // the 120 ms snap
-      return;
-    }
-    backKey();
-    ticks(20);
-    backKey();
-    until([&] { return !pg().inputFrozen && !pg().menu->paused; });
+    ticks(4);  // the 120 ms snap
+  }
+  bool still() const {
+    const auto v = pg().catBody()->getLinearVelocity();
+    return std::abs(v.x) + std::abs(v.y) < 1;
   }
 };
 
-TEST_P(AtRest, TheCatStandsStillAndAimsAtOnce) {
-  reach(GetParam().moment);
+TEST_P(Settles, TheCatFallsTheLastUnitsAndAimsOnlyOnceStill) {
+  const auto& sc = GetParam();
+  reach(sc.moment);
   if (HasFatalFailure()) return;
+  auto& spr = pg().catSprite();
+  // There, or one step of its fall below.
+  EXPECT_NEAR(spr.x(), sc.x, 0.01);
+  EXPECT_GE(spr.y(), sc.y - 1e-9);
+  EXPECT_LT(spr.y(), sc.y + 1);
+  EXPECT_DOUBLE_EQ(pg().cat().XStart, 400);
+  EXPECT_DOUBLE_EQ(pg().cat().YStart, 700);
   const auto c = catOnScreen();
   touch(engine::TouchPhase::Began, c.x, c.y);
-  for (int i = 0; i < 30; ++i) {
-    ticks(1);
-    const auto v = pg().catBody()->getLinearVelocity();
-    EXPECT_LT(std::abs(v.x) + std::abs(v.y), 1) << "tick " << i;
-  }
+  ticks(1);
+  EXPECT_FALSE(pg().cat().readyToJump);
+  EXPECT_FALSE(pg().cat().arrow->isVisible());
+  touch(engine::TouchPhase::Ended, c.x, c.y);
+  until([&] { return still(); });
+  // On the ledge's top (720): the cat's body reaches 17 below its centre.
+  EXPECT_NEAR(spr.y(), 720 - 17, 1.5);
+  EXPECT_GT(spr.y(), sc.y + 1);
+  const auto at = catOnScreen();
+  touch(engine::TouchPhase::Began, at.x, at.y);
+  ticks(1);
   EXPECT_TRUE(pg().cat().readyToJump);
   EXPECT_TRUE(pg().cat().arrow->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, AtRest,
-    ::testing::Values(RestCase{"PlayStarts", Moment::PlayStarts}, RestCase{"SnapEnds", Moment::SnapEnds},
-                      RestCase{"ResumeAfterAPauseDuringTheSnap", Moment::ResumeAfterAPauseDuringTheSnap},
-                      RestCase{"RestartEnds", Moment::RestartEnds}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moments, Settles,
+                         ::testing::Values(SettleCase{"PlayStarts", Moment::PlayStarts, 400, 700},
+                                           SettleCase{"SnapEnds", Moment::SnapEnds, 650, 728 - 8 - 20},
+                                           SettleCase{"RestartEnds", Moment::RestartEnds, 400, 700}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace playtest

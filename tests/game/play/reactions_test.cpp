@@ -323,6 +323,9 @@ const ReactionCase kCases[] = {
        auto& plat = t.first(ObjType::WindowWash);
        EXPECT_NEAR(plat.y(), 187, 1e-6);
        EXPECT_TRUE(levels::placedOf(plat)->fallen);
+       // The ride carried the cat to 20 above the plank's new surface (300), and it has dropped
+       // onto it: its body reaches 17 below its centre.
+       EXPECT_NEAR(t.pg().catSprite().y(), 300 - 17, 1.5);
        int pulleys = 0;
        for (const auto& [k, loops] : t.playedSounds())
          if (k == "pulley") {
@@ -464,6 +467,41 @@ TEST_F(LabFixture, VanSirenRocksWithTheBody) {
   ASSERT_TRUE(pg().van);
   EXPECT_NEAR(most, -10, 0.5);  // it did rock
   EXPECT_DOUBLE_EQ(pg().van->Siren->rotation(), 0);
+}
+
+// A rising platform carries the cat up; a fling made while it rides, at a tick when the cat reads
+// still on it, leaves the platform behind: the cat flies as thrown, and the platform rides on
+// alone to the end of its ride.
+TEST_F(LabFixture, AFlingDuringTheRideLeavesThePlatformBehind) {
+  openLab(LabLayout{.mg = {Placement{ObjType::WindowWash, 400, 487}.fall(-300)}});
+  auto& plat = first(ObjType::WindowWash);
+  fling(Arrival::Up);
+  auto& spr = pg().catSprite();
+  bool flung = false;
+  for (int i = 0; i < 90 && !flung; ++i) {
+    ticks(1);
+    const auto v = pg().catBody()->getLinearVelocity();
+    if (!levels::placedOf(plat)->fallen || plat.y() < 200 || std::abs(v.x) + std::abs(v.y) >= 1) continue;
+    const auto c = catOnScreen();
+    touch(engine::TouchPhase::Began, c.x, c.y);
+    touch(engine::TouchPhase::Moved, c.x + 80, c.y + 60);
+    touch(engine::TouchPhase::Ended, c.x + 80, c.y + 60);
+    flung = true;
+  }
+  ASSERT_TRUE(flung) << "the cat never read still during the ride";
+  for (int i = 0; i < 4 && pg().jumpCount < 2; ++i) ticks(1);
+  ASSERT_EQ(pg().jumpCount, 2);
+  // Up and to the left under gravity alone: each step 26.7 units/s slower upwards.
+  std::vector<double> ys{spr.y()};
+  for (int i = 0; i < 4; ++i) {
+    ticks(1);
+    ys.push_back(spr.y());
+  }
+  for (size_t i = 2; i < ys.size(); ++i)
+    EXPECT_NEAR((ys[i] - ys[i - 1]) - (ys[i - 1] - ys[i - 2]), 26.7 / 30, 0.05);
+  ticks(40);
+  EXPECT_NEAR(plat.y(), 187, 1e-6);
+  EXPECT_LT(spr.x(), 400 - 55);  // off the platform's plank
 }
 
 }  // namespace

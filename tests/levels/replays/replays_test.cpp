@@ -1,6 +1,7 @@
 // Every level can be won by a player's fling. One table holds a recorded way through each of the
 // 36 levels; each way is played through the real touch path on a fresh visit of its level, and
-// so is each fling of it aimed at either end of its window, in both play scenes.
+// so is each fling of it aimed at either end of its window, and each fling that no arc times made
+// a player's reaction later, in both play scenes.
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,8 @@ class Replay : public ::testing::Test {
   static inline std::unique_ptr<FlingRunner> run_;
 };
 
-// Plays a level's way in a play scene, and each of its flings at both ends of its window; every
-// play must win.
+// Plays a level's way in a play scene, each of its flings at both ends of its window, and each
+// fling recorded without a wait made a player's reaction later; every play must win.
 void replayCase(FlingRunner& run, const Case& c, const std::string& scene) {
   run.sceneName = scene;
   auto wins = [&](const std::vector<solver::Fling>& way) {
@@ -75,6 +76,7 @@ void replayCase(FlingRunner& run, const Case& c, const std::string& scene) {
       off[i].angle = end;
       wins(off);
     }
+  for (const auto& later : solver::reactionVariants(way)) wins(later);
 }
 
 struct SceneCase {
@@ -151,6 +153,15 @@ TEST_F(Replay, FirstLevelWinsWithOneFlingDownAndRight) {
   EXPECT_FALSE(pg.loseStarted);
   ASSERT_TRUE(pg.winScreen);
   EXPECT_EQ(pg.postersCollected, 3);
+}
+
+// A fling that wins the level at once wins the way, whatever flings the way still holds: the
+// windows count an angle that wins with fewer flings as a win.
+TEST_F(Replay, AWayWonBeforeItsLastFlingWins) {
+  auto& run = runner();
+  const auto r = run.play(1, {75.4, -90, -90});
+  EXPECT_STREQ(solver::toString(r.outcome), "won");
+  EXPECT_EQ(run.scene().jumpCount, 1);
 }
 
 // The bush stands on the street: a cat that drops into it fast must still be hidden there, not
