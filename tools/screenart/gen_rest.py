@@ -149,11 +149,11 @@ write(M + 'NeedHelp.svg', 171, 93, b)
 # columns beyond the screen when the cat starts near the level's right side, the rows above
 # the cat under the pause overlay's PAUSED and its buttons, and its bottom middle holds the cat
 # and its perch.
-b = rrect(4, 109.5, 118, 39.5, 10, '#fff6e0', OL, 2.2) + path('M121,122 L131,128 L121,134', '#fff6e0', OL, 2.2) + '<rect x="118.5" y="123" width="3.5" height="10" fill="#fff6e0"/>'
+b = rrect(4, 115, 118, 34, 9, '#fff6e0', OL, 2.2) + path('M121,126 L131,132 L121,138', '#fff6e0', OL, 2.2) + '<rect x="118.5" y="127" width="3.5" height="10" fill="#fff6e0"/>'
 for i, (s1_, s2_) in enumerate((('1. TOUCH', 'the cat'), ('2. PULL BACK', 'to aim'), ('3. LET GO', 'and fly!'))):
-    b += (f'<text x="10" y="{f(121.5 + i * 12)}" font-size="10">'
-          f'<tspan {SPARTAN} fill="{ORANGE}" stroke="{OL}" stroke-width="2.2" stroke-linejoin="round" paint-order="stroke">{s1_}</tspan>'
-          f'<tspan {SANSB} font-size="9.5" fill="#4a3a2a" dx="3">{s2_}</tspan></text>')
+    b += (f'<text x="10" y="{f(125.5 + i * 10.25)}" font-size="9.5">'
+          f'<tspan {SPARTAN} fill="{ORANGE}" stroke="{OL}" stroke-width="2" stroke-linejoin="round" paint-order="stroke">{s1_}</tspan>'
+          f'<tspan {SANSB} font-size="9" fill="#4a3a2a" dx="3">{s2_}</tspan></text>')
 write(M + 'TutorialPop.svg', 297, 150, b)
 
 def tut(ox, k):
