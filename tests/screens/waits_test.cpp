@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -130,20 +131,27 @@ TEST(Waits, ASaveMetByALockKeepsTheScreenDrawingAndShowsTheWait) {
 TEST(Waits, AMomentsWaitPassesUnseenAndKeepsTheClicksMadeMeanwhile) {
   ScreensGame g;
   ASSERT_TRUE(g.waitFor("mainMenu"));
-  bool noticed = false;
+  // The other program lets go at the game's second retry, however slowly this machine runs:
+  // the wait lasts a moment, and a click is made during it.
+  std::optional<OtherProgram> other(std::in_place, app::db().path(), 60000);
+  const engine::Point play = g.centre("play");
+  bool noticed = false, clicked = false;
   const auto gameHooks = g.db().lockWaitHooks();
   g.db().setLockWaitHooks({[&](int waitedMs) {
                              const bool go = gameHooks.waiting(waitedMs);
                              noticed = noticed || g.game->waitNotice().isShown();
+                             if (!clicked) {
+                               clicked = true;
+                               pushClick(play);
+                             } else {
+                               other.reset();
+                             }
                              return go;
                            },
                            gameHooks.ended});
-  {
-    const engine::Point play = g.centre("play");
-    OtherProgram other(
-        app::db().path(), 120, [play] { pushClick(play); }, 40);
-    g.tap("sound");
-  }
+  g.tap("sound");
+  EXPECT_TRUE(clicked);
+  EXPECT_FALSE(other.has_value());
   EXPECT_FALSE(noticed);
   EXPECT_EQ(g.systemValue("volume"), 0);
   g.headless.platform.pumpEvents();  // the click, left for the window's next tick
