@@ -51,7 +51,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The targets. The drawn frame's spread is its 99th percentile and its worst as ratios to its
-// own median; the build is the tick that builds the play scene (its images are loaded while the
+// own median (in a window, where most frames redraw only what changed, in milliseconds against
+// the frame's target); the build is the tick that builds the play scene (its images are loaded while the
 // loading card shows, 1500 ms).
 constexpr double kTickTargetUs = 50;
 constexpr double kFrameTargetMs = 6;
@@ -450,18 +451,25 @@ int main(int argc, char** argv) {
         "\nTumbix at %d x %d on the software renderer: a whole visit of each level, every frame drawn in "
         "full.\n",
         gWidth, gHeight);
-  std::printf("Tick: median. Frame: median, and its 99th percentile and worst as ratios to the median;\n");
+  if (gWindow)
+    std::printf(
+        "Tick: median. Frame: median, its 99th percentile and its worst (a frame drawn where it changed is\n"
+        "a small part of the screen, so its spread is judged in time, against the frame's target);\n");
+  else
+    std::printf("Tick: median. Frame: median, and its 99th percentile and worst as ratios to the median;\n");
   std::printf("both in the time the game's thread works on them, each at its least over %d runs.\n", runs);
   std::printf(
       "Build: the tick that builds the level. Art: loading its images while its loading card shows.\n");
   std::printf("A ! marks a figure beyond its target.\n\n");
   const char* rule =
       "------+------------+------------+-------------+---------------+------------+-------------\n";
-  std::printf("level | tick (us)  | frame (ms) | p99/median  | worst/median  | build (ms) | art (ms)\n%s",
-              rule);
+  // In a window the spread is in milliseconds and held to the frame's own target; headless, every
+  // frame is drawn in full and the spread is a ratio to the median.
+  const double spreadTarget = gWindow ? kFrameTargetMs : kSpreadTarget;
+  std::printf("level | tick (us)  | frame (ms) | %s | build (ms) | art (ms)\n%s",
+              gWindow ? "p99 (ms)    | worst (ms)   " : "p99/median  | worst/median  ", rule);
   std::printf("target| <= %-7.0f | <= %-7.1f | <= %-8.1f | <= %-10.1f | <= %-7.0f | <= %-7.0f\n%s",
-              kTickTargetUs, kFrameTargetMs, kSpreadTarget, kSpreadTarget, kBuildTargetMs, kArtTargetMs,
-              rule);
+              kTickTargetUs, kFrameTargetMs, spreadTarget, spreadTarget, kBuildTargetMs, kArtTargetMs, rule);
   bool allOk = true;
   for (const auto& r : results) {
     if (!r.visited) {
@@ -469,12 +477,13 @@ int main(int argc, char** argv) {
       allOk = false;
       continue;
     }
-    const bool t = r.tickUs <= kTickTargetUs, f = r.frameMs <= kFrameTargetMs, p = r.p99 <= kSpreadTarget,
-               w = r.worst <= kSpreadTarget, b = r.buildMs <= kBuildTargetMs, a = r.artMs <= kArtTargetMs;
+    const double p99 = gWindow ? r.p99 * r.frameMs : r.p99, worst = gWindow ? r.worst * r.frameMs : r.worst;
+    const bool t = r.tickUs <= kTickTargetUs, f = r.frameMs <= kFrameTargetMs, p = p99 <= spreadTarget,
+               w = worst <= spreadTarget, b = r.buildMs <= kBuildTargetMs, a = r.artMs <= kArtTargetMs;
     allOk = allOk && t && f && p && w && b && a;
     std::printf("%5d | %10s | %10s | %11s | %13s | %10s | %s\n", r.level, cell(r.tickUs, "%.1f", t).c_str(),
-                cell(r.frameMs, "%.2f", f).c_str(), cell(r.p99, "%.2f", p).c_str(),
-                cell(r.worst, "%.2f", w).c_str(), cell(r.buildMs, "%.1f", b).c_str(),
+                cell(r.frameMs, "%.2f", f).c_str(), cell(p99, "%.2f", p).c_str(),
+                cell(worst, "%.2f", w).c_str(), cell(r.buildMs, "%.1f", b).c_str(),
                 cell(r.artMs, "%.0f", a).c_str());
   }
   std::printf("%s", rule);
