@@ -23,7 +23,7 @@ namespace {
 // this long.
 constexpr int kWaitNoticeAfterMs = 200;
 constexpr const char* kWaitMessage =
-    "Another program is using your progress file. The game goes on as soon as it is free.";
+    "Another program is using your progress file. The game waits a few seconds for it.";
 
 // Stands in for the main menu until the front-end registers its own.
 engine::SceneModule placeholderMenu() {

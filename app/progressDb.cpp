@@ -456,6 +456,7 @@ DbInitResult ProgressDb::init(const std::string& documentsDir, const std::string
     saveFailureTold_ = true;
     console("Progress cannot be saved: " + r.readOnlyReason);
   }
+  noteLevelNames(db_.query("SELECT level_nbr, level_name FROM level"));
   db_.setLockWait(engine::Database::kDefaultLockWaitMs);
   r.ok = true;
   return r;
@@ -471,6 +472,7 @@ DbInitResult ProgressDb::useReadOnly(const std::string& path, const std::string&
   r.readOnlyReason = reason;
   saveFailureTold_ = true;
   console("Progress cannot be saved: " + reason + "; " + path + " is used as it is, read-only");
+  noteLevelNames(db_.query("SELECT level_nbr, level_name FROM level"));
   db_.setLockWait(engine::Database::kDefaultLockWaitMs);
   return r;
 }
@@ -490,6 +492,7 @@ std::string ProgressDb::failureReason() const {
 
 bool ProgressDb::saved(bool ok, std::uint64_t failuresBefore) {
   if (ok || !db_.isOpen() || db_.inTransaction() || db_.failures() == failuresBefore) return ok;
+  if (db_.lastFailureWasLock()) db_.extendLockWaitOnce(kReadsAfterLostSaveMs);
   if (saveFailureTold_) return ok;
   saveFailureTold_ = true;
   if (onSaveFailure_) onSaveFailure_(failureReason());
@@ -544,7 +547,22 @@ std::optional<engine::Row> ProgressDb::levelRow(int level, std::span<const Level
   auto rows = db_.query(sql, {level}, ok);
   failed = !ok;
   if (!ok || rows.empty()) return std::nullopt;
+  const std::string name(columnName(LevelColumn::LevelName));
+  if (level >= 1 && level <= kLevelCount && rows.back().has(name))
+    levelNames_[static_cast<size_t>(level)] = rows.back().asText(name);
   return rows.back();
+}
+
+void ProgressDb::noteLevelNames(const std::vector<engine::Row>& rows) {
+  for (const engine::Row& r : rows) {
+    const auto n = r.asInt("level_nbr");
+    if (n >= 1 && n <= kLevelCount) levelNames_[static_cast<size_t>(n)] = r.asText("level_name");
+  }
+}
+
+std::string ProgressDb::knownLevelName(int level) const {
+  if (level < 1 || level > kLevelCount) return {};
+  return levelNames_[static_cast<size_t>(level)];
 }
 
 std::optional<double> ProgressDb::levelValue(int level, LevelColumn column) {

@@ -62,6 +62,9 @@ class ProgressDb {
  public:
   // How long start-up waits for another program that holds the file locked.
   static constexpr int kStartupLockWaitMs = 30000;
+  // How long, at most, the reads after a save that gave up on a lock still wait for it, once
+  // on each screen: the screen that follows a lost save can still show itself whole.
+  static constexpr int kReadsAfterLostSaveMs = 2000;
 
   // Installs the documents copy when `existed` is false and opens it. Console lines: "Database
   // not present :copying" and "Database copy done" when a copy is made, "Database Present"
@@ -116,6 +119,10 @@ class ProgressDb {
     return levelRow(level, std::span<const LevelColumn>(columns.begin(), columns.size()), failed);
   }
   std::optional<double> levelValue(int level, LevelColumn column);
+  // The level's name as last read (names never change: they are read at start-up, and again by
+  // every read of the row that takes them); empty when it was never read. What a screen shows
+  // when the file cannot be read just then.
+  std::string knownLevelName(int level) const;
   // Writes one numeric column of one level (whole numbers as integers, others to 14 significant
   // digits). Refuses a non-finite value or a non-numeric column.
   bool setLevelValue(int level, LevelColumn column, double value);
@@ -140,7 +147,11 @@ class ProgressDb {
   // Opens the documents copy as it is, read-only, for the reason given.
   DbInitResult useReadOnly(const std::string& path, const std::string& reason);
 
+  // Keeps the names a read of level rows found.
+  void noteLevelNames(const std::vector<engine::Row>& rows);
+
   engine::Database db_;
+  std::vector<std::string> levelNames_ = std::vector<std::string>(kLevelCount + 1);
   std::function<void(const std::string&)> onSaveFailure_;
   bool saveFailureTold_ = false;
   int startupLockWaitMs_ = kStartupLockWaitMs;

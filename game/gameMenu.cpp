@@ -251,11 +251,16 @@ WinScreenPtr GameMenuModule::newWin() {
 
   // The name 12 from the right edge (70 while there is none); the names are short enough to end
   // short of the restart button at their full size.
+  // When the file cannot be read just then (another program holds it), the name the game read
+  // before.
   auto& db = app::db();
   if (db.isOpen()) {
-    if (auto row = db.levelRow(g.selectedLvl, {app::LevelColumn::LevelName})) {
+    bool failed = false;
+    if (auto row = db.levelRow(g.selectedLvl, {app::LevelColumn::LevelName}, failed)) {
       const auto column = app::columnName(app::LevelColumn::LevelName);
       if (row->has(column)) win->levelName->setText(row->asText(column));
+    } else if (failed) {
+      win->levelName->setText(db.knownLevelName(g.selectedLvl));
     }
   }
   byEdges(win->levelName, [](engine::DisplayObject& o, const engine::ScreenEdges& e) {

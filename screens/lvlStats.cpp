@@ -1,5 +1,7 @@
 #include "screens/lvlStats.hpp"
 
+#include <functional>
+
 #include "app/globals.hpp"
 #include "screens/common.hpp"
 
@@ -45,6 +47,35 @@ std::shared_ptr<engine::Text> rightAligned(engine::Group& g, double size, double
   return t;
 }
 
+// How often a pop-up that could not read its row tries again.
+constexpr double kRetryMs = 500;
+
+using Texts = std::vector<std::shared_ptr<engine::Text>>;
+
+// Sets the name and the figures (one for each field, in their order), each placed again at its
+// right edge.
+void fill(engine::Text& name, const Texts& values, const std::string& nameText,
+          const std::function<std::string(const Field&)>& figure) {
+  const double W = contentW();
+  name.setText(nameText);
+  name.setPosition(W / 8 * 7, name.y());
+  for (size_t i = 0; i < values.size(); ++i) {
+    values[i]->setText(figure(kFields[i]));
+    values[i]->setPosition(W / 8 * kFields[i].rightX, values[i]->y());
+  }
+}
+
+// Reads the row of the chosen level into the texts; false when the statement failed. A level
+// without a row leaves the texts as they are.
+bool showRow(engine::Text& name, const Texts& values) {
+  bool failed = false;
+  const auto row = app::db().levelRow(selectedLvl(), kRead, failed);
+  if (!row) return !failed;
+  fill(name, values, row->asText(std::string(app::columnName(LevelColumn::LevelName))),
+       [&](const Field& f) { return f.shown(row->asDouble(std::string(app::columnName(f.column)))); });
+  return true;
+}
+
 engine::GroupPtr create(const engine::SceneParams& params) {
   const double W = contentW(), H = contentH();
   auto& d = engine::display();
@@ -63,23 +94,25 @@ engine::GroupPtr create(const engine::SceneParams& params) {
 
   auto name = rightAligned(*group, 25, W / 8 * 7, H / 15 * 1.35);
   name->name = "level_name";
-  std::vector<std::shared_ptr<engine::Text>> values;
+  Texts values;
   for (const Field& f : kFields) {
     values.push_back(rightAligned(*group, f.size, W / 8 * f.rightX, H / 15 * f.centreY));
     values.back()->name = std::string(app::columnName(f.column));
   }
 
-  app::ProgressDb& progress = app::db();
-  if (progress.isOpen()) {
-    if (const auto row = progress.levelRow(selectedLvl(), kRead)) {
-      name->setText(row->asText(std::string(app::columnName(LevelColumn::LevelName))));
-      name->setPosition(W / 8 * 7, name->y());
-      for (size_t i = 0; i < values.size(); ++i) {
-        const Field& f = kFields[i];
-        values[i]->setText(f.shown(row->asDouble(std::string(app::columnName(f.column)))));
-        values[i]->setPosition(W / 8 * f.rightX, values[i]->y());
-      }
-    }
+  if (app::db().isOpen() && !showRow(*name, values) && app::db().conn().lastFailureWasLock()) {
+    // Another program holds the file past the screen's wait: the pop-up shows the name it knows
+    // and a dash for each figure, and tries again now and then, without waiting, until it reads
+    // the row or is closed.
+    fill(*name, values, app::db().knownLevelName(selectedLvl()), [](const Field&) { return "-"; });
+    std::weak_ptr<engine::Group> alive = group;
+    engine::performWithDelay(
+        kRetryMs,
+        [alive, name, values](const engine::TimerEvent& e) {
+          if (alive.expired() || showRow(*name, values) || !app::db().conn().lastFailureWasLock())
+            engine::cancelTimer(e.source);
+        },
+        0);
   }
 
   panel->onTouch = [](engine::TouchEvent& e) {

@@ -119,6 +119,7 @@ void Database::moveFrom(Database& other) {
   depth_ = std::exchange(other.depth_, 0);
   lockWaitMs_ = other.lockWaitMs_;
   lockWaitLeft_ = other.lockWaitLeft_;
+  extended_ = other.extended_;
   lastFailure_ = other.lastFailure_;
   lostFailure_ = other.lostFailure_;
   hooks_ = std::move(other.hooks_);
@@ -196,7 +197,17 @@ void Database::setLockWait(int ms) {
   renewLockWait();
 }
 
-void Database::renewLockWait() { lockWaitLeft_ = std::chrono::milliseconds(lockWaitMs_); }
+void Database::renewLockWait() {
+  lockWaitLeft_ = std::chrono::milliseconds(lockWaitMs_);
+  extended_ = false;
+}
+
+void Database::extendLockWaitOnce(int ms) {
+  if (extended_) return;
+  extended_ = true;
+  const Clock::duration up = std::chrono::milliseconds(std::clamp(ms, 0, lockWaitMs_));
+  lockWaitLeft_ = std::max(lockWaitLeft_, up);
+}
 
 int Database::lockWaitLeft() const {
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(lockWaitLeft_).count());

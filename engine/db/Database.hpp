@@ -119,6 +119,10 @@ class Database {
   int lockWait() const { return lockWaitMs_; }
   // Gives the whole allowance again.
   void renewLockWait();
+  // Once until the allowance is next renewed, tops what is left of it up to ms (never above the
+  // whole allowance): the statements that follow one that gave up on a lock still get a short
+  // wait of their own instead of failing at once.
+  void extendLockWaitOnce(int ms);
   // What is left of the allowance, in milliseconds.
   int lockWaitLeft() const;
   void setLockWaitHooks(LockWaitHooks hooks) { hooks_ = std::move(hooks); }
@@ -143,6 +147,8 @@ class Database {
   int depth_ = 0;
   int lockWaitMs_ = kDefaultLockWaitMs;
   std::chrono::steady_clock::duration lockWaitLeft_ = std::chrono::milliseconds(kDefaultLockWaitMs);
+  // Whether the allowance was extended since it was last renewed.
+  bool extended_ = false;
   Failure lastFailure_ = Failure::None;
   // Why SQLite ended the open transaction by itself.
   Failure lostFailure_ = Failure::Other;

@@ -4,11 +4,9 @@
 
 #include <SDL.h>
 
-#include <atomic>
 #include <chrono>
 #include <optional>
 #include <set>
-#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +15,7 @@
 #include "engine/db/Database.hpp"
 #include "engine/device/WaitNotice.hpp"
 #include "engine/platform/SdlRenderer.hpp"
+#include "support/OtherProgram.hpp"
 
 namespace screens_test {
 namespace {
@@ -27,37 +26,7 @@ int msSince(Clock::time_point t) {
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
 }
 
-// Another program writing the progress file: it holds the file locked from the start until
-// `ms` have passed or it is told to let go, and calls `meanwhile` `atMs` into it.
-class OtherProgram {
- public:
-  OtherProgram(const std::string& path, int ms, std::function<void()> meanwhile = nullptr, int atMs = 300) {
-    EXPECT_TRUE(db_.open(path));
-    EXPECT_TRUE(db_.exec("BEGIN EXCLUSIVE"));
-    EXPECT_TRUE(db_.exec("UPDATE level SET splat = splat + 1 WHERE level_nbr = 36"));
-    thread_ = std::thread([this, ms, meanwhile, atMs] {
-      const auto start = Clock::now();
-      bool told = false;
-      while (!letGo_ && msSince(start) < ms) {
-        if (meanwhile && !told && msSince(start) >= atMs) {
-          told = true;
-          meanwhile();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-      db_.exec("COMMIT");
-    });
-  }
-  ~OtherProgram() {
-    letGo_ = true;
-    thread_.join();
-  }
-
- private:
-  engine::Database db_;
-  std::atomic<bool> letGo_{false};
-  std::thread thread_;
-};
+using testing_support::OtherProgram;
 
 // A click of the mouse at a point of the screen, as the window would send it.
 void pushClick(engine::Point at) {
@@ -91,12 +60,14 @@ TEST(Waits, ASaveMetByALockKeepsTheScreenDrawingAndShowsTheWait) {
   const auto gameHooks = conn.lockWaitHooks();
   ASSERT_TRUE(gameHooks.waiting);
   std::set<int> litOnScreen;
+  std::string said;
   int calls = 0;
   conn.setLockWaitHooks({[&](int waitedMs) {
                            const bool go = gameHooks.waiting(waitedMs);
                            ++calls;
                            engine::WaitNotice& n = g.game->waitNotice();
                            if (!n.isShown()) return go;
+                           said = n.message();
                            // The dots are the notice's last children.
                            auto* dot = n.group()->child(n.group()->numChildren() - engine::WaitNotice::kDots +
                                                         static_cast<size_t>(n.litDot()));
@@ -124,6 +95,9 @@ TEST(Waits, ASaveMetByALockKeepsTheScreenDrawingAndShowsTheWait) {
   EXPECT_GE(calls, 50);
   // The notice came after a moment, its dots moved on, and the screen showed them.
   EXPECT_GE(litOnScreen.size(), 3u);
+  // It says what the game does: it waits, for a while, and promises no more.
+  EXPECT_THAT(said, testing::HasSubstr("progress file"));
+  EXPECT_THAT(said, testing::Not(testing::HasSubstr("as soon as")));
   EXPECT_FALSE(g.game->waitNotice().isShown());
   EXPECT_FALSE(g.alerts().isAlertOpen());
 }
@@ -195,6 +169,36 @@ TEST(Waits, ALevelSelectionThatCannotReadItsLevelsWaitsOnceAndOpensNone) {
   g.ms(300);
   EXPECT_FALSE(g.scenes().isPopupOpen());
   EXPECT_EQ(app::globals().selectedLvl, 0);
+  testing::internal::GetCapturedStderr();
+}
+
+TEST(Waits, LevelStatisticsThatCannotReadTheirRowShowWhatTheyKnowThenFillInOnceTheFileIsFree) {
+  ScreensGame g;
+  ASSERT_TRUE(g.waitFor("mainMenu"));
+  ASSERT_TRUE(g.db().exec("UPDATE level SET high_score = 8123, total_win = 3 WHERE level_nbr = 1"));
+  g.tap("play");
+  ASSERT_TRUE(g.waitFor("levelSelect"));
+  g.ms(1000);
+  g.db().setLockWait(500);  // each screen's whole wait
+  testing::internal::CaptureStderr();
+  std::optional<OtherProgram> other(std::in_place, app::db().path(), 60000);
+  g.touch(65, 65);  // level 1
+  g.ms(300);
+  ASSERT_TRUE(g.scenes().isPopupOpen());
+  EXPECT_EQ(g.textOf("level_name"), "First Leap");
+  const char* figures[] = {"high_score",     "best_time", "total_win",   "avg_time", "avg_jumps",
+                           "animal_control", "cat_lady",  "electricity", "splat"};
+  for (const char* f : figures) EXPECT_EQ(g.textOf(f), "-") << f;
+  g.ms(2000);  // still held: still the dashes, and no new wait
+  EXPECT_FALSE(g.game->waitNotice().isShown());
+  EXPECT_EQ(g.textOf("high_score"), "-");
+
+  other.reset();
+  g.ms(1500);
+  EXPECT_EQ(g.textOf("level_name"), "First Leap");
+  EXPECT_EQ(g.textOf("high_score"), "8123");
+  EXPECT_EQ(g.textOf("total_win"), "3");
+  EXPECT_EQ(g.textOf("splat"), "-");
   testing::internal::GetCapturedStderr();
 }
 

@@ -558,4 +558,27 @@ TEST_F(DatabaseTest, TheLockWaitIsOneAllowanceForManyStatementsUntilRenewed) {
   EXPECT_GT(db.lockWaitLeft(), 3000);
 }
 
+TEST_F(DatabaseTest, ASpentLockWaitIsExtendedOnceUntilRenewedAndNeverBeyondTheWholeWait) {
+  openFresh();
+  Database other;
+  lockFromAnother(other, "BEGIN EXCLUSIVE");
+  db.setLockWait(400);
+  stderrOf([&] { EXPECT_FALSE(db.exec("UPDATE level SET splat = 1")); });
+  ASSERT_EQ(db.lockWaitLeft(), 0);
+
+  // Extended, the next statement waits again; the whole wait caps the extension.
+  db.extendLockWaitOnce(5000);
+  EXPECT_EQ(db.lockWaitLeft(), 400);
+  auto start = Clock::now();
+  stderrOf([&] { EXPECT_TRUE(db.query("SELECT splat FROM level").empty()); });
+  EXPECT_GE(msSince(start), 350);
+  // A second extension on the same allowance gives nothing.
+  db.extendLockWaitOnce(300);
+  EXPECT_EQ(db.lockWaitLeft(), 0);
+  // Once renewed, the allowance can be extended again; an extension never shortens it.
+  db.renewLockWait();
+  db.extendLockWaitOnce(100);
+  EXPECT_EQ(db.lockWaitLeft(), 400);
+}
+
 }  // namespace

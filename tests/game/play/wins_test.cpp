@@ -2,10 +2,14 @@
 // submission against ties, and the timing of the hiding-place bush from the landing on.
 
 #include <cmath>
+#include <optional>
+
+#include <gmock/gmock.h>
 
 #include "LabLevel.hpp"
 #include "app/config.hpp"
 #include "engine/device/GameNetwork.hpp"
+#include "support/OtherProgram.hpp"
 
 namespace playtest {
 namespace {
@@ -175,6 +179,53 @@ TEST_F(Wins, TheBushStopsTheCatAndWinsAtOnceWhileItSettlesIn) {
   ticks(15);  // 2567 ms: the win screen
   EXPECT_TRUE(pg().winScreen);
 }
+
+// Another program holds the file through a win: the win's save waits and is lost (and said so),
+// and the win screen still shows itself whole. Either the other program lets go while the reads
+// after the lost save wait for it, or it holds on and the screen shows the name the game knows.
+class LostWin : public Wins, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LostWin, StillShowsAWholeWinScreen) {
+  const bool letsGo = GetParam();
+  {
+    openLab({});
+    auto& progress = app::db();
+    const std::string name = progress.levelRow(kLabLevel, {C::LevelName})->asText("level_name");
+    ASSERT_FALSE(name.empty());
+    progress.conn().setLockWait(1000);  // each screen's whole wait
+    testing::internal::CaptureStderr();
+    std::optional<testing_support::OtherProgram> other(std::in_place, progress.path(), 60000);
+    const auto gameHooks = progress.conn().lockWaitHooks();
+    int waitsEnded = 0;
+    bool readsWaited = false;
+    progress.conn().setLockWaitHooks({[&](int waitedMs) {
+                                        if (waitsEnded > 0) {  // the save's wait is over
+                                          readsWaited = true;
+                                          if (letsGo) other.reset();
+                                        }
+                                        return gameHooks.waiting(waitedMs);
+                                      },
+                                      [&] {
+                                        ++waitsEnded;
+                                        gameHooks.ended();
+                                      }});
+    win(30, 9000, 1);
+    ticks(60);
+    progress.conn().setLockWaitHooks(gameHooks);
+    other.reset();
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(readsWaited);
+    EXPECT_EQ(progress.levelValue(kLabLevel, C::TotalWin), 0);  // the win was not kept
+    EXPECT_TRUE(game->alerts().isAlertOpen());
+    EXPECT_THAT(game->alerts().message(), testing::HasSubstr("could not be saved"));
+    ASSERT_TRUE(pg().winScreen);
+    EXPECT_EQ(pg().winScreen->levelName->text(), name);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Wins, LostWin, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "LetsGoWhileTheReadsWait" : "HoldsOn"; });
 
 }  // namespace
 }  // namespace playtest
