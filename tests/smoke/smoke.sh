@@ -77,7 +77,9 @@ again_until() {
   done
 }
 
-SDL_AUDIODRIVER=dummy "$game" --window 480x720 --documents "$docs" >"$logs" 2>&1 &
+# SDL says in the log which window events, presses and keys it passed on to the game (all but
+# the pointer's moves): a failure shows whether a press reached the game at all.
+SDL_EVENT_LOGGING=1 SDL_AUDIODRIVER=dummy "$game" --window 480x720 --documents "$docs" >"$logs" 2>&1 &
 gamepid=$!
 until_said "scene: mainMenu" 1
 win=""
