@@ -77,6 +77,10 @@ again_until() {
   done
 }
 
+# The log is emptied here, before the game starts: the game's own redirection empties it only once
+# its process runs, and until then the waits below would read the previous run's log and press
+# on a game that takes no touches yet.
+: >"$logs"
 # SDL says in the log which window events, presses and keys it passed on to the game (all but
 # the pointer's moves): a failure shows whether a press reached the game at all.
 SDL_EVENT_LOGGING=1 SDL_AUDIODRIVER=dummy "$game" --window 480x720 --documents "$docs" >"$logs" 2>&1 &
