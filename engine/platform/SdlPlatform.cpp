@@ -30,6 +30,11 @@ SdlPlatform::SdlPlatform(Engine& engine, const LaunchOptions& opts) : engine_(en
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Every press on the window counts, the one that brings it to the front too. Otherwise SDL
+  // drops a press it reads within a few milliseconds of the window's focus: a busy game reads
+  // both at once (a first press while the first frame is drawn, a press while a level loads
+  // just after switching to the game) and the player's press is lost.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   const Uint32 sub = opts_.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (SDL_InitSubSystem(sub) != 0) {
     error_ = std::string("cannot start SDL: ") + SDL_GetError();

@@ -114,7 +114,8 @@ cat >"$work/live.sh" <<EOF
 #!/usr/bin/env bash
 set -euo pipefail
 log="$out/live.log"
-SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$game" --window "$shape" --documents "$docs" >"\$log" 2>&1 &
+# SDL's own word on the events it passed on (not the pointer's moves) shows in a failure's log.
+SDL_EVENT_LOGGING=1 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$game" --window "$shape" --documents "$docs" >"\$log" 2>&1 &
 pid=\$!
 trap 'kill \$pid 2>/dev/null || true' EXIT
 until_said() {

@@ -7,7 +7,17 @@
 # Every step waits for what the game says it has done (its console: "scene: NAME" once a scene
 # takes touches, "playGame: ..." for play, pause and win), never for a fixed time, so a slow or
 # busy machine only makes it slower.
+#
+# With --focus (smoke.sh --focus GAME_BINARY OUT_DIR) it makes only the first press, on the main
+# menu's play button, and makes it while the game is held busy (stopped) just after its window
+# has taken the focus back: the game reads the focus and the press together, and the press must
+# still open level selection.
 set -euo pipefail
+focus=0
+if [ "${1:-}" = "--focus" ]; then
+  focus=1
+  shift
+fi
 game="$1"
 out="$2"
 [ -n "${DISPLAY:-}" ] || { echo "smoke: no display (run it through with-xvfb.sh)"; exit 1; }
@@ -19,6 +29,7 @@ wait_s="${SMOKE_WAIT:-90}"  # the longest any one step may take
 
 cleanup() {
   if [ -n "${gamepid:-}" ] && kill -0 "$gamepid" 2>/dev/null; then
+    kill -CONT "$gamepid" 2>/dev/null || true  # a held game ends only once it goes on
     kill "$gamepid" 2>/dev/null || true
     wait "$gamepid" 2>/dev/null || true
   fi
@@ -66,7 +77,13 @@ again_until() {
   done
 }
 
-SDL_AUDIODRIVER=dummy "$game" --window 480x720 --documents "$docs" >"$logs" 2>&1 &
+# The log is emptied here, before the game starts: the game's own redirection empties it only once
+# its process runs, and until then the waits below would read the previous run's log and press
+# on a game that takes no touches yet.
+: >"$logs"
+# SDL says in the log which window events, presses and keys it passed on to the game (all but
+# the pointer's moves): a failure shows whether a press reached the game at all.
+SDL_EVENT_LOGGING=1 SDL_AUDIODRIVER=dummy "$game" --window 480x720 --documents "$docs" >"$logs" 2>&1 &
 gamepid=$!
 until_said "scene: mainMenu" 1
 win=""
@@ -115,6 +132,23 @@ plate() {
   convert "$out/$1-plate.png" -colorspace Gray -threshold 75% -negate -trim +repage -resize '80x30!' \
     -threshold 50% "$out/$1-digits.png"
 }
+
+# A press made while the game is busy, right after the focus came back to its window from the
+# root window: the game reads the focus change and the press in one go.
+click_busy_after_focus() {
+  local root
+  root="$(xwininfo -root | awk '/Window id:/ {print $4}')"
+  kill -STOP "$gamepid"
+  xdotool windowfocus --sync "$root"
+  xdotool windowfocus --sync "$win"
+  click "$@"
+  kill -CONT "$gamepid"
+}
+if [ "$focus" = 1 ]; then
+  after "scene: levelSelect" 1 click_busy_after_focus 160 283
+  echo "smoke: the press made with the focus opened level selection"
+  exit 0
+fi
 
 shot 1-main-menu
 after "scene: levelSelect" 1 click 160 283             # play
